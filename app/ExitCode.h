@@ -1,0 +1,12 @@
+#pragma once
+
+namespace app {
+
+// What the fuzzbolt program returns to the shell.
+enum ExitCode : int {
+    kExitOk = 0,             // the subcommand did its work
+    kExitUsageError = 2,     // bad arguments, an unknown subcommand or option, a missing folder
+    kExitBrokenContent = 3,  // the game data in the content folder cannot be loaded
+};
+
+}  // namespace app
