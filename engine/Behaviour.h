@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class World;
+
+// A component attached to a scene object. Game logic and engine services alike are
+// behaviours; the world calls their lifecycle steps in this fixed order:
+//
+//   OnCreate      once, when attached to an object that is active in the hierarchy, or when
+//                 its object first becomes active (after a builder has set its fields)
+//   OnEnable      each time it becomes enabled on an active object
+//   OnFirstFrame  once, at the start of the first frame it is enabled, before its first OnFrame
+//   OnFrame       every frame while enabled on an active object
+//   OnLateFrame   every frame, after every OnFrame and the frame's routine step
+//   OnEndOfFrame  every frame, at the end of the frame (after drawing)
+//   OnDisable     each time it stops being enabled or active (also before OnDestroy)
+//   OnDestroy     once, when it is deleted, if OnCreate ran
+//   OnAppPause / OnAppQuit when the application is paused or resumed, or quits.
+//
+// Behaviours are stepped scene by scene in load order, over each hierarchy in pre-order, and
+// within an object in the order of attachment.
+class Behaviour : public Object {
+public:
+    ~Behaviour() override;
+
+    // The scene object this behaviour is attached to.
+    SceneObject& GetSceneObject() const { return *owner_; }
+    // The transform of that scene object.
+    Transform& GetTransform() const;
+    // The world this behaviour lives in.
+    World& GetWorld() const;
+
+    // A behaviour shares the name of its scene object.
+    const std::string& GetName() const override;
+    void SetName(std::string name) override;
+
+    // Whether the behaviour itself is switched on.
+    bool IsEnabled() const { return enabled_; }
+    // Switches the behaviour on or off (running OnEnable / OnDisable as due).
+    void SetEnabled(bool enabled);
+    // Enabled, and its object active in the hierarchy, and OnCreate has run.
+    bool IsActiveAndEnabled() const { return enableActive_; }
+
+    // Starts a timed routine hosted by this behaviour; it runs at once up to its first wait.
+    // An inactive or disabled behaviour cannot host routines: nothing starts, a warning is logged.
+    RoutineHandle StartRoutine(Routine routine);
+    // Stops a routine started on any behaviour.
+    void StopRoutine(const RoutineHandle& routine);
+    // Stops every routine this behaviour hosts.
+    void StopAllRoutines();
+
+    // Requests the destruction of this behaviour at the end of the frame.
+    void Destroy();
+
+protected:
+    Behaviour() = default;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnEndOfFrame() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnAppPause(bool paused) { (void)paused; }
+    virtual void OnAppQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+
+    SceneObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;       // OnCreate has run
+    bool enableActive_ = false;  // OnEnable ran without a matching OnDisable yet
+    bool started_ = false;       // OnFirstFrame has run
+    bool destroying_ = false;    // destruction requested
+    bool hostsRoutines_ = false;
+};
+
+}  // namespace engine

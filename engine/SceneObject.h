@@ -1,0 +1,140 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+#include "engine/Transform.h"
+
+namespace engine {
+
+class Scene;
+class World;
+
+// An object in a scene: a name, an active flag, a place in a hierarchy, a transform and the
+// behaviours attached to it. Create one through World::CreateObject; its scene owns it.
+class SceneObject : public Object {
+public:
+    SceneObject(World& world, Scene& scene, std::string name);
+    ~SceneObject() override;
+
+    World& GetWorld() const { return world_; }
+    // The scene this object belongs to (its root's scene).
+    Scene& GetScene() const { return *scene_; }
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+
+    // The object's own active flag.
+    bool IsActiveSelf() const { return activeSelf_; }
+    // Active itself and all its ancestors active.
+    bool IsActiveInHierarchy() const;
+    // Switches the object on or off; behaviours below get OnEnable / OnDisable as due.
+    void SetActive(bool active);
+
+    // The parent, or nullptr for a root object.
+    SceneObject* Parent() const { return parent_; }
+    // Children in order.
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    // Moves the object under a new parent (nullptr: to the root of the parent's scene).
+    // With keepWorldPose the world position, rotation and scale stay as they are.
+    void SetParent(SceneObject* parent, bool keepWorldPose = true);
+    // The topmost ancestor (the object itself for a root).
+    SceneObject& Root();
+    // A descendant by path of names ("Body/Arm/Hand"), or nullptr.
+    SceneObject* FindChild(std::string_view path) const;
+    // Index among the parent's children (or the scene's roots).
+    int SiblingIndex() const;
+
+    // Attaches a new behaviour. Its OnCreate and OnEnable run at once when the object is active
+    // (or when an open construction scope closes).
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+    // The first attached behaviour of type T (destroyed ones pending deletion included), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& component : components_)
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                return typed;
+        return nullptr;
+    }
+    // Every attached behaviour of type T, in order of attachment.
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> found;
+        for (const auto& component : components_)
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                found.push_back(typed);
+        return found;
+    }
+    // The first T on this object or below it (pre-order); inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !IsActiveInHierarchy())
+            return nullptr;
+        if (T* own = GetComponent<T>())
+            return own;
+        for (SceneObject* child : children_)
+            if (T* found = child->GetComponentInChildren<T>(includeInactive))
+                return found;
+        return nullptr;
+    }
+    // Every T on this object and below it, in pre-order.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> found;
+        CollectInChildren(found, includeInactive);
+        return found;
+    }
+    // The first T on this object or above it.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const SceneObject* object = this; object; object = object->parent_)
+            if (T* found = object->GetComponent<T>())
+                return found;
+        return nullptr;
+    }
+    // Every attached behaviour, in order of attachment.
+    std::vector<Behaviour*> Components() const;
+
+    // Keeps this object's hierarchy alive across single scene loads (moves its root to the
+    // world's persistent scene).
+    void MarkSurviveSceneLoads();
+    // Requests the destruction of this object and everything below it at the end of the frame.
+    void Destroy();
+    // True once destruction has been requested.
+    bool IsDestroying() const { return destroying_; }
+
+private:
+    friend class World;
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Behaviour> component);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+        if (!includeInactive && !IsActiveInHierarchy())
+            return;
+        for (T* own : GetComponents<T>())
+            found.push_back(own);
+        for (SceneObject* child : children_)
+            child->CollectInChildren(found, includeInactive);
+    }
+
+    World& world_;
+    Scene* scene_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    bool destroying_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::unique_ptr<Behaviour>> components_;
+};
+
+}  // namespace engine

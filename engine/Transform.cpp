@@ -1,0 +1,95 @@
+#include "engine/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+Transform* Transform::Parent() const {
+    SceneObject* parent = owner_.Parent();
+    return parent ? &parent->GetTransform() : nullptr;
+}
+
+glm::vec3 Transform::Position() const {
+    const Transform* parent = Parent();
+    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const glm::vec3& position) {
+    const Transform* parent = Parent();
+    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+}
+
+glm::quat Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(const glm::quat& rotation) {
+    const Transform* parent = Parent();
+    const glm::quat local = parent ? glm::inverse(parent->Rotation()) * rotation : rotation;
+    localRotation_ = glm::normalize(local);
+}
+
+void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Transform::LossyScale() const {
+    const Transform* parent = Parent();
+    return parent ? parent->LossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
+
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(glm::quat(glm::radians(degrees)));
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.f), localScale_);
+    const Transform* parent = Parent();
+    return parent ? parent->LocalToWorld() * local : local;
+}
+
+glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
+    return glm::vec3(LocalToWorld() * glm::vec4(point, 1.f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
+    return glm::vec3(WorldToLocal() * glm::vec4(point, 1.f));
+}
+
+glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
+    return Rotation() * direction;
+}
+
+glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    const glm::vec3 direction = target - Position();
+    if (glm::dot(direction, direction) < 1e-12f)
+        return;
+    SetRotation(LookRotation(direction, worldUp));
+}
+
+glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up) {
+    const float length = glm::length(direction);
+    if (length < 1e-6f)
+        return glm::quat(1.f, 0.f, 0.f, 0.f);
+    const glm::vec3 forward = direction / length;
+    // Looking straight along the up axis: any up at right angles will do.
+    glm::vec3 usedUp = up;
+    if (glm::length(glm::cross(usedUp, forward)) < 1e-6f)
+        usedUp = std::abs(forward.z) < 0.9f ? glm::vec3(0, 0, 1) : glm::vec3(1, 0, 0);
+    return glm::quatLookAtLH(forward, usedUp);
+}
+
+}  // namespace engine

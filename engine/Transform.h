@@ -1,0 +1,74 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+class SceneObject;
+
+// Position, rotation and scale of a scene object, relative to its parent. World values are
+// computed through the parent chain on demand. Scale is applied per axis and does not shear.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
+
+    // The scene object this transform belongs to.
+    SceneObject& GetSceneObject() const { return owner_; }
+    // The parent's transform, or nullptr at the root.
+    Transform* Parent() const;
+
+    const glm::vec3& LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    const glm::quat& LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+    const glm::vec3& LocalScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+
+    // World position.
+    glm::vec3 Position() const;
+    void SetPosition(const glm::vec3& position);
+    // World rotation.
+    glm::quat Rotation() const;
+    void SetRotation(const glm::quat& rotation);
+    // Sets world position and rotation together.
+    void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
+    // The product of the scales down the chain (exact when parents are not rotated).
+    glm::vec3 LossyScale() const;
+    // Rotation as Euler angles in degrees (pitch, yaw, roll about x, y, z).
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    // Local to world matrix.
+    glm::mat4 LocalToWorld() const;
+    // World to local matrix.
+    glm::mat4 WorldToLocal() const;
+    // A local point in world space.
+    glm::vec3 TransformPoint(const glm::vec3& point) const;
+    // A world point in local space.
+    glm::vec3 InverseTransformPoint(const glm::vec3& point) const;
+    // A local direction in world space (rotation only).
+    glm::vec3 TransformDirection(const glm::vec3& direction) const;
+
+    // The world directions of local +z, +x and +y.
+    glm::vec3 Forward() const;
+    glm::vec3 Right() const;
+    glm::vec3 Up() const;
+
+    // Moves by a world offset.
+    void Translate(const glm::vec3& offset) { SetPosition(Position() + offset); }
+    // Turns so that forward points at a world point (nothing for a point at the position).
+    void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
+
+private:
+    SceneObject& owner_;
+    glm::vec3 localPosition_{0.f};
+    glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
+};
+
+// The rotation whose forward (+z) points along the direction, with the given up; identity for
+// a zero direction.
+glm::quat LookRotation(const glm::vec3& direction, const glm::vec3& up = {0, 1, 0});
+
+}  // namespace engine

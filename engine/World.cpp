@@ -1,0 +1,629 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+World* currentWorld = nullptr;
+
+// A background load counts as having reached 0.9 within this much of it.
+constexpr float kHeldProgress = 0.9f;
+
+void PreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
+    out.push_back(&object);
+    for (SceneObject* child : object.Children())
+        PreOrder(*child, out);
+}
+
+}  // namespace
+
+World::World(WorldConfig config) : config_(std::move(config)) {
+    clock_ = config_.clock ? std::move(config_.clock) : std::make_unique<FixedClock>();
+    if (currentWorld)
+        Log::Warning("A second world was made while another exists; the new one is current now.");
+    currentWorld = this;
+    persistentScene_ = std::make_unique<Scene>(*this, "Persistent", -1);
+    persistent_ = persistentScene_.get();
+    persistent_->loaded_ = true;
+    Scene& untitled = MakeScene("Untitled", -1);
+    untitled.loaded_ = true;
+    activeScene_ = &untitled;
+    routines_.clock = {};
+}
+
+World::~World() {
+    Shutdown();
+    // Services go in the reverse order of their making.
+    while (!serviceOrder_.empty())
+        serviceOrder_.pop_back();
+    services_.clear();
+    if (currentWorld == this)
+        currentWorld = nullptr;
+}
+
+World& World::Current() { return *currentWorld; }
+
+bool World::Exists() { return currentWorld != nullptr; }
+
+void World::Step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        Step();
+}
+
+void World::Step() {
+    if (shutDown_)
+        return;
+    inFrame_ = true;
+    time_.BeginFrame(clock_->NextFrame());
+    routines_.clock = {time_.FrameCount(), time_.GameTime(), time_.RealTime(), false, true};
+
+    RunHooks(FramePhase::Begin);
+    RunFirstFrames();
+    RunBehaviours(&Behaviour::OnFrame, true);
+    RunHooks(FramePhase::AfterFrame);
+    routines_.RunFrameStep();
+    RunBehaviours(&Behaviour::OnLateFrame, true);
+    RunHooks(FramePhase::AfterLateFrame);
+    RunHooks(FramePhase::Render);
+    routines_.clock.inEndOfFrame = true;
+    routines_.RunEndOfFrameStep();
+    RunBehaviours(&Behaviour::OnEndOfFrame, true);
+    RunHooks(FramePhase::End);
+    CarryOutDestructions();
+    RunSceneRequests();
+    AdvanceBackgroundLoads();
+
+    routines_.clock.inEndOfFrame = false;
+    routines_.clock.inFrame = false;
+    inFrame_ = false;
+    if (quitRequested_)
+        Quit();
+}
+
+// --- Scene objects ---
+
+SceneObject& World::CreateObject(std::string name) {
+    Scene& scene = buildingScene_ ? *buildingScene_ : *activeScene_;
+    auto object = std::make_unique<SceneObject>(*this, scene, std::move(name));
+    SceneObject& made = *object;
+    scene.objects_.push_back(std::move(object));
+    scene.roots_.push_back(&made);
+    StructureChanged();
+    return made;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject& parent) {
+    Scene& scene = *parent.scene_;
+    auto object = std::make_unique<SceneObject>(*this, scene, std::move(name));
+    SceneObject& made = *object;
+    scene.objects_.push_back(std::move(object));
+    made.parent_ = &parent;
+    parent.children_.push_back(&made);
+    made.activeSelf_ = true;
+    StructureChanged();
+    return made;
+}
+
+void World::Destroy(SceneObject& object) {
+    if (object.destroying_)
+        return;
+    std::vector<SceneObject*> subtree;
+    PreOrder(object, subtree);
+    for (SceneObject* each : subtree) {
+        each->destroying_ = true;
+        for (const auto& component : each->components_) {
+            component->destroying_ = true;
+            component->StopAllRoutines();
+        }
+    }
+    destroyObjects_.emplace_back(object);
+}
+
+void World::Destroy(Behaviour& behaviour) {
+    if (behaviour.destroying_)
+        return;
+    behaviour.destroying_ = true;
+    behaviour.StopAllRoutines();
+    destroyBehaviours_.emplace_back(behaviour);
+}
+
+// --- Scenes ---
+
+int World::RegisterScene(std::string name, SceneBuilder builder) {
+    registry_.push_back({std::move(name), std::move(builder)});
+    return static_cast<int>(registry_.size()) - 1;
+}
+
+int World::SceneIndex(const std::string& name) const {
+    for (std::size_t i = 0; i < registry_.size(); ++i)
+        if (registry_[i].name == name)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool World::LoadScene(const std::string& name, LoadMode mode) {
+    const int index = SceneIndex(name);
+    if (index < 0) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+        return false;
+    }
+    return LoadScene(index, mode);
+}
+
+bool World::LoadScene(int buildIndex, LoadMode mode) {
+    if (buildIndex < 0 || buildIndex >= RegisteredSceneCount()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it has not been registered.");
+        return false;
+    }
+    if (inFrame_)
+        sceneRequests_.push_back({buildIndex, mode, {}});
+    else
+        LoadNow(buildIndex, mode);
+    return true;
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(const std::string& name, LoadMode mode) {
+    const int index = SceneIndex(name);
+    if (index < 0) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+        return nullptr;
+    }
+    return LoadSceneAsync(index, mode);
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex, LoadMode mode) {
+    if (buildIndex < 0 || buildIndex >= RegisteredSceneCount()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it has not been registered.");
+        return nullptr;
+    }
+    auto load = std::make_shared<SceneLoad>();
+    load->buildIndex_ = buildIndex;
+    load->mode_ = mode;
+    backgroundLoads_.push_back(load);
+    return load;
+}
+
+bool World::UnloadScene(Scene& scene) {
+    if (&scene == persistent_ || !scene.loaded_) {
+        Log::Warning("Scene '" + scene.GetName() + "' cannot be unloaded: it is not a loaded scene.");
+        return false;
+    }
+    if (scenes_.size() <= 1) {
+        Log::Warning("Scene '" + scene.GetName() + "' cannot be unloaded: it is the last loaded scene.");
+        return false;
+    }
+    if (inFrame_)
+        sceneRequests_.push_back({-1, LoadMode::Additive, Ref<Scene>(scene)});
+    else
+        UnloadNow(scene, true);
+    return true;
+}
+
+bool World::SetActiveScene(Scene& scene) {
+    if (!scene.loaded_ || &scene == persistent_)
+        return false;
+    if (activeScene_ != &scene) {
+        Scene* previous = activeScene_;
+        activeScene_ = &scene;
+        ActiveSceneChanged.Raise(previous, &scene);
+    }
+    return true;
+}
+
+std::vector<Scene*> World::LoadedScenes() const {
+    std::vector<Scene*> loaded;
+    for (const auto& scene : scenes_)
+        if (scene->loaded_)
+            loaded.push_back(scene.get());
+    return loaded;
+}
+
+Scene* World::FindLoadedScene(const std::string& name) const {
+    for (Scene* scene : LoadedScenes())
+        if (scene->GetName() == name)
+            return scene;
+    return nullptr;
+}
+
+void World::MarkSurviveSceneLoads(SceneObject& object) {
+    SceneObject& root = object.Root();
+    if (root.scene_ == persistent_)
+        return;
+    auto& roots = root.scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
+    MoveToScene(root, *persistent_);
+    persistent_->roots_.push_back(&root);
+    StructureChanged();
+}
+
+// --- Application ---
+
+void World::SetAppPaused(bool paused) {
+    paused_ = paused;
+    RefreshOrder();
+    const std::vector<Behaviour*> all = order_;
+    for (Behaviour* behaviour : all) {
+        if (!behaviour->created_ || behaviour->destroying_ || !behaviour->owner_->IsActiveInHierarchy())
+            continue;
+        try {
+            behaviour->OnAppPause(paused);
+        } catch (const std::exception& e) {
+            Log::Error(behaviour->ToString() + " failed on application pause: " + e.what());
+        }
+    }
+}
+
+void World::Quit() {
+    if (shutDown_)
+        return;
+    // Quitting from inside a frame waits for the frame to finish, so nothing is deleted
+    // under a running behaviour.
+    if (inFrame_) {
+        quitRequested_ = true;
+        return;
+    }
+    RefreshOrder();
+    const std::vector<Behaviour*> all = order_;
+    for (Behaviour* behaviour : all)
+        if (behaviour->created_ && !behaviour->destroying_)
+            CallHook(*behaviour, &Behaviour::OnAppQuit);
+    Shutdown();
+}
+
+const std::filesystem::path& World::PersistentDataPath() {
+    if (config_.dataDir.empty())
+        config_.dataDir = std::filesystem::temp_directory_path() / "fuzzbolt";
+    if (!dataDirReady_) {
+        std::error_code error;
+        std::filesystem::create_directories(config_.dataDir, error);
+        if (error)
+            Log::Warning("Could not create the data folder " + config_.dataDir.string() + ": " + error.message());
+        dataDirReady_ = !error;
+    }
+    return config_.dataDir;
+}
+
+// --- Engine services ---
+
+int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
+    const int id = nextHookId_++;
+    hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+    return id;
+}
+
+void World::RemoveFrameHook(int id) {
+    for (auto& hook : hooks_)
+        if (hook.id == id)
+            hook.call.reset();
+}
+
+World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
+
+World::ConstructionScope::~ConstructionScope() {
+    if (--world_.constructionDepth_ > 0)
+        return;
+    auto held = std::move(world_.heldBack_);
+    world_.heldBack_.clear();
+    for (auto& behaviour : held)
+        if (behaviour)
+            world_.WakeComponent(*behaviour);
+}
+
+// --- Lifecycle plumbing ---
+
+void World::WakeComponent(Behaviour& behaviour) {
+    if (behaviour.destroying_ || !behaviour.owner_->IsActiveInHierarchy())
+        return;
+    if (constructionDepth_ > 0) {
+        heldBack_.emplace_back(behaviour);
+        return;
+    }
+    if (!behaviour.created_) {
+        behaviour.created_ = true;
+        CallHook(behaviour, &Behaviour::OnCreate);
+    }
+    // OnCreate may have disabled, deactivated or destroyed it.
+    if (behaviour.enabled_ && !behaviour.enableActive_ && !behaviour.destroying_ &&
+        behaviour.owner_->IsActiveInHierarchy()) {
+        behaviour.enableActive_ = true;
+        CallHook(behaviour, &Behaviour::OnEnable);
+    }
+}
+
+void World::SleepComponent(Behaviour& behaviour) {
+    if (!behaviour.enableActive_)
+        return;
+    behaviour.enableActive_ = false;
+    behaviour.StopAllRoutines();
+    CallHook(behaviour, &Behaviour::OnDisable);
+}
+
+void World::ActivationChanged(SceneObject& object, bool active) {
+    std::vector<SceneObject*> affected;
+    std::vector<SceneObject*> pending{&object};
+    // Pre-order, skipping subtrees that are switched off themselves.
+    while (!pending.empty()) {
+        SceneObject* each = pending.back();
+        pending.pop_back();
+        affected.push_back(each);
+        for (auto it = each->children_.rbegin(); it != each->children_.rend(); ++it)
+            if ((*it)->activeSelf_)
+                pending.push_back(*it);
+    }
+    for (SceneObject* each : affected) {
+        const std::vector<Behaviour*> components = each->Components();
+        for (Behaviour* component : components) {
+            if (active)
+                WakeComponent(*component);
+            else
+                SleepComponent(*component);
+        }
+    }
+}
+
+void World::CallHook(Behaviour& behaviour, void (Behaviour::*hook)()) {
+    // No failure of one behaviour may break the frame for the others.
+    try {
+        (behaviour.*hook)();
+    } catch (const std::exception& e) {
+        Log::Error(behaviour.ToString() + " failed in a lifecycle step: " + e.what());
+    } catch (...) {
+        Log::Error(behaviour.ToString() + " failed in a lifecycle step.");
+    }
+}
+
+void World::RunDestroyHooks(SceneObject& object) {
+    std::vector<SceneObject*> subtree;
+    PreOrder(object, subtree);
+    for (SceneObject* each : subtree) {
+        each->destroying_ = true;
+        for (Behaviour* component : each->Components()) {
+            component->destroying_ = true;
+            SleepComponent(*component);
+        }
+    }
+    for (SceneObject* each : subtree)
+        for (Behaviour* component : each->Components())
+            if (component->created_) {
+                component->created_ = false;
+                CallHook(*component, &Behaviour::OnDestroy);
+            }
+}
+
+void World::DestroyNow(SceneObject& object) {
+    RunDestroyHooks(object);
+    DetachFromScene(object);
+}
+
+void World::DestroyNow(Behaviour& behaviour) {
+    SleepComponent(behaviour);
+    if (behaviour.created_) {
+        behaviour.created_ = false;
+        CallHook(behaviour, &Behaviour::OnDestroy);
+    }
+    behaviour.StopAllRoutines();
+    auto& components = behaviour.owner_->components_;
+    auto it = std::find_if(components.begin(), components.end(),
+                           [&](const auto& each) { return each.get() == &behaviour; });
+    StructureChanged();
+    if (it != components.end())
+        components.erase(it);
+}
+
+void World::DetachFromScene(SceneObject& object) {
+    Scene& scene = *object.scene_;
+    auto& siblings = object.parent_ ? object.parent_->children_ : scene.roots_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    std::vector<SceneObject*> subtree;
+    PreOrder(object, subtree);
+    for (SceneObject* each : subtree)
+        for (Behaviour* component : each->Components())
+            component->StopAllRoutines();
+    // Delete deepest first so no object outlives its parent.
+    std::vector<std::unique_ptr<SceneObject>> doomed;
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        auto owned = std::find_if(scene.objects_.begin(), scene.objects_.end(),
+                                  [&](const auto& each) { return each.get() == *it; });
+        if (owned != scene.objects_.end()) {
+            doomed.push_back(std::move(*owned));
+            scene.objects_.erase(owned);
+        }
+    }
+    StructureChanged();
+    doomed.clear();
+}
+
+void World::MoveToScene(SceneObject& object, Scene& scene) {
+    std::vector<SceneObject*> subtree;
+    PreOrder(object, subtree);
+    for (SceneObject* each : subtree) {
+        Scene& from = *each->scene_;
+        auto owned = std::find_if(from.objects_.begin(), from.objects_.end(),
+                                  [&](const auto& entry) { return entry.get() == each; });
+        if (owned != from.objects_.end()) {
+            scene.objects_.push_back(std::move(*owned));
+            from.objects_.erase(owned);
+        }
+        each->scene_ = &scene;
+    }
+    StructureChanged();
+}
+
+// --- Frame plumbing ---
+
+void World::RefreshOrder() {
+    if (!orderDirty_)
+        return;
+    order_.clear();
+    VisitObjects(true, [&](SceneObject& object) {
+        for (const auto& component : object.components_)
+            order_.push_back(component.get());
+        return true;
+    });
+    orderDirty_ = false;
+}
+
+void World::RunFirstFrames() {
+    RefreshOrder();
+    phaseList_ = order_;
+    for (Behaviour* behaviour : phaseList_) {
+        if (behaviour->enableActive_ && !behaviour->started_ && !behaviour->destroying_) {
+            behaviour->started_ = true;
+            CallHook(*behaviour, &Behaviour::OnFirstFrame);
+        }
+    }
+}
+
+void World::RunBehaviours(void (Behaviour::*hook)(), bool requireStarted) {
+    RefreshOrder();
+    // Behaviours added during the step wait for the next frame; none is deleted before the
+    // frame ends, so the list stays valid.
+    phaseList_ = order_;
+    for (Behaviour* behaviour : phaseList_)
+        if (behaviour->enableActive_ && !behaviour->destroying_ && (!requireStarted || behaviour->started_))
+            CallHook(*behaviour, hook);
+}
+
+void World::RunHooks(FramePhase phase) {
+    const std::size_t count = hooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].call)
+            continue;
+        auto call = hooks_[i].call;
+        try {
+            (*call)();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("An engine frame step failed: ") + e.what());
+        }
+    }
+    std::erase_if(hooks_, [](const FrameHook& hook) { return !hook.call; });
+}
+
+void World::CarryOutDestructions() {
+    // Destroy hooks may request more destructions; those are carried out in the same pass.
+    for (int round = 0; round < 64 && !(destroyObjects_.empty() && destroyBehaviours_.empty()); ++round) {
+        auto objects = std::move(destroyObjects_);
+        auto behaviours = std::move(destroyBehaviours_);
+        destroyObjects_.clear();
+        destroyBehaviours_.clear();
+        for (auto& object : objects)
+            if (object)
+                DestroyNow(*object);
+        for (auto& behaviour : behaviours)
+            if (behaviour)
+                DestroyNow(*behaviour);
+    }
+}
+
+void World::RunSceneRequests() {
+    auto requests = std::move(sceneRequests_);
+    sceneRequests_.clear();
+    for (auto& request : requests) {
+        if (request.unload) {
+            if (request.unload->loaded_ && scenes_.size() > 1)
+                UnloadNow(*request.unload, true);
+        } else {
+            LoadNow(request.buildIndex, request.mode);
+        }
+    }
+}
+
+void World::AdvanceBackgroundLoads() {
+    if (backgroundLoads_.empty())
+        return;
+    // Loads finish one after the other: a held-back load holds back those behind it.
+    auto load = backgroundLoads_.front();
+    const double seconds = std::max(config_.backgroundLoadSeconds, 1e-6);
+    load->progress_ = std::min(kHeldProgress,
+                               load->progress_ + static_cast<float>(time_.UnscaledDeltaTime() / seconds) * kHeldProgress);
+    if (load->progress_ < kHeldProgress - 1e-4f || !load->allowActivation_)
+        return;
+    load->progress_ = kHeldProgress;
+    backgroundLoads_.erase(backgroundLoads_.begin());
+    LoadNow(load->buildIndex_, load->mode_);
+    load->scene_ = scenes_.empty() ? Ref<Scene>() : Ref<Scene>(*scenes_.back());
+    load->progress_ = 1;
+    load->done_ = true;
+    load->Completed.Raise();
+}
+
+Scene& World::MakeScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(*this, std::move(name), buildIndex));
+    return *scenes_.back();
+}
+
+void World::LoadNow(int buildIndex, LoadMode mode) {
+    const SceneEntry& entry = registry_[buildIndex];
+    Scene& scene = MakeScene(entry.name, buildIndex);
+    Scene* outerBuilding = buildingScene_;
+    // Objects made while the old scenes go away land in the new one.
+    buildingScene_ = &scene;
+    if (mode == LoadMode::Single) {
+        for (Scene* old : LoadedScenes())
+            UnloadNow(*old, true);
+    }
+    {
+        ConstructionScope scope(*this);
+        try {
+            entry.builder(scene);
+        } catch (const std::exception& e) {
+            Log::Error("Scene '" + entry.name + "' failed while it was being built: " + e.what());
+        }
+    }
+    buildingScene_ = outerBuilding;
+    scene.loaded_ = true;
+    StructureChanged();
+    if (mode == LoadMode::Single || activeScene_ == persistent_)
+        SetActiveScene(scene);
+    SceneLoaded.Raise(scene, mode);
+}
+
+void World::UnloadNow(Scene& scene, bool raiseEvent) {
+    // Destroy hooks may create objects in this scene; those go too.
+    for (int round = 0; round < 64 && !scene.roots_.empty(); ++round) {
+        const std::vector<SceneObject*> roots = scene.roots_;
+        for (SceneObject* root : roots)
+            RunDestroyHooks(*root);
+        for (SceneObject* root : roots)
+            DetachFromScene(*root);
+    }
+    scene.loaded_ = false;
+    auto owned = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& each) { return each.get() == &scene; });
+    std::unique_ptr<Scene> keep;
+    if (owned != scenes_.end()) {
+        keep = std::move(*owned);
+        scenes_.erase(owned);
+    }
+    if (activeScene_ == &scene) {
+        const auto loaded = LoadedScenes();
+        activeScene_ = buildingScene_ ? buildingScene_ : !loaded.empty() ? loaded.back() : persistent_;
+    }
+    StructureChanged();
+    if (raiseEvent)
+        SceneUnloaded.Raise(scene);
+}
+
+void World::Shutdown() {
+    if (shutDown_)
+        return;
+    shutDown_ = true;
+    for (Scene* scene : LoadedScenes())
+        UnloadNow(*scene, false);
+    // Whatever the last destroy hooks made is gone with the scenes too.
+    for (auto& scene : scenes_)
+        UnloadNow(*scene, false);
+    scenes_.clear();
+    activeScene_ = persistent_;
+    UnloadNow(*persistent_, false);
+    CarryOutDestructions();
+    backgroundLoads_.clear();
+    sceneRequests_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,365 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Event.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Time.h"
+
+namespace engine {
+
+// How a scene load treats the scenes already loaded.
+enum class LoadMode { Single, Additive };
+
+// The steps of a frame where engine services (input, physics, tweens, the window) hook in.
+enum class FramePhase {
+    Begin,           // after time has advanced, before any behaviour runs
+    AfterFrame,      // after every OnFrame, before the routine step
+    AfterLateFrame,  // after every OnLateFrame
+    Render,          // the window draws here
+    End,             // after OnEndOfFrame, before destructions are carried out
+};
+
+// A scene load running in the background. Progress climbs to 0.9 while the scene "loads";
+// there it waits until activation is allowed, then the scene is built, progress becomes 1
+// and Completed is raised.
+class SceneLoad {
+public:
+    // 0 to 0.9 while loading, 1 once the scene is active.
+    float Progress() const { return progress_; }
+    // True once the scene has been built and activated.
+    bool IsDone() const { return done_; }
+    // Whether the load may finish on reaching 0.9 (true unless held back).
+    bool AllowActivation() const { return allowActivation_; }
+    void SetAllowActivation(bool allow) { allowActivation_ = allow; }
+    // The scene, once done.
+    Scene* LoadedScene() const { return scene_.Get(); }
+    // Raised once when the load is done.
+    Event<> Completed;
+
+private:
+    friend class World;
+    int buildIndex_ = -1;
+    LoadMode mode_ = LoadMode::Single;
+    float progress_ = 0;
+    bool allowActivation_ = true;
+    bool done_ = false;
+    Ref<Scene> scene_;
+};
+
+// Builds a scene's objects, the way an editor would have laid them out.
+using SceneBuilder = std::function<void(Scene&)>;
+
+// How a world is set up.
+struct WorldConfig {
+    // Frame timing; a fixed-step clock when left empty.
+    std::unique_ptr<Clock> clock;
+    // The persistent data folder (save files); created on first use.
+    std::filesystem::path dataDir;
+    // The stored settings file.
+    std::filesystem::path settingsFile;
+    // Real seconds a background scene load takes to reach 0.9.
+    double backgroundLoadSeconds = 0.5;
+};
+
+// The running game: the frame loop, time, scenes and their objects, data assets, timed
+// routines and the engine services. One world exists at a time and is reachable as
+// World::Current(); a test makes its own.
+//
+// A frame (Step) runs, in this order: time advances; Begin hooks; OnFirstFrame of behaviours
+// not yet started; OnFrame; AfterFrame hooks; the routine step; OnLateFrame; AfterLateFrame
+// hooks; Render hooks; routines waiting for the end of the frame; OnEndOfFrame; End hooks;
+// then requested destructions are carried out, and requested scene loads and unloads happen.
+//
+// Destruction: Destroy marks an object (and its subtree) at once; from then on it gets no
+// lifecycle steps, is not found by the Find functions, and its behaviours host no routines,
+// but handles to it still resolve and it keeps its place and data. At the end of the frame
+// OnDisable and OnDestroy run and it is deleted; handles then read as empty. Outside a frame
+// the same happens at the end of the next frame.
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world that exists now. There must be one.
+    static World& Current();
+    // True when a world exists.
+    static bool Exists();
+
+    // Runs one frame.
+    void Step();
+    // Runs n frames.
+    void Step(int frames);
+
+    Time& GetTime() { return time_; }
+    Clock& GetClock() { return *clock_; }
+    RoutineScheduler& Routines() { return routines_; }
+
+    // --- Scene objects ---
+
+    // Creates an active object at the root of the scene being built, or else of the active scene.
+    SceneObject& CreateObject(std::string name = "New Object");
+    // Creates an active object under a parent (in the parent's scene).
+    SceneObject& CreateObject(std::string name, SceneObject& parent);
+    // Requests destruction of an object and its subtree (see the class comment).
+    void Destroy(SceneObject& object);
+    // Requests destruction of one behaviour.
+    void Destroy(Behaviour& behaviour);
+
+    // The first T on an active, loaded object, in stepping order; nullptr when none.
+    template <class T>
+    T* FindObjectOfType() const {
+        T* found = nullptr;
+        VisitObjects(false, [&](SceneObject& object) {
+            found = object.GetComponent<T>();
+            return found == nullptr || found->destroying_;
+        });
+        return found && !found->destroying_ ? found : nullptr;
+    }
+    // Every T on active, loaded objects, in stepping order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        return CollectObjects<T>(false);
+    }
+    // Every loaded object of type T: behaviours on inactive objects too, scene objects, and
+    // data assets.
+    template <class T>
+    std::vector<T*> FindAllObjectsOfType() const {
+        std::vector<T*> found;
+        for (const auto& asset : assets_)
+            if (auto* typed = dynamic_cast<T*>(asset.get()))
+                found.push_back(typed);
+        VisitObjects(true, [&](SceneObject& object) {
+            if (auto* typed = dynamic_cast<T*>(static_cast<Object*>(&object)))
+                found.push_back(typed);
+            for (const auto& component : object.components_)
+                if (auto* typed = dynamic_cast<T*>(static_cast<Object*>(component.get())))
+                    if (!component->destroying_)
+                        found.push_back(typed);
+            return true;
+        });
+        return found;
+    }
+
+    // --- Data assets ---
+
+    // Adds a data asset, loaded for the whole run.
+    template <class T, class... Args>
+    T& CreateAsset(std::string name, Args&&... args) {
+        auto asset = std::make_unique<T>(std::forward<Args>(args)...);
+        asset->SetName(std::move(name));
+        T& added = *asset;
+        assets_.push_back(std::move(asset));
+        return added;
+    }
+
+    // --- Scenes ---
+
+    // Registers a scene; returns its build index (0, 1, 2 ... in order of registration).
+    int RegisterScene(std::string name, SceneBuilder builder);
+    // The build index of a registered scene name, or -1.
+    int SceneIndex(const std::string& name) const;
+    // How many scenes are registered.
+    int RegisteredSceneCount() const { return static_cast<int>(registry_.size()); }
+    // Loads a registered scene (at the end of the frame when called during one, else at once).
+    // False, with an error logged, for an unknown scene.
+    bool LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+    bool LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+    // Starts a background load; nullptr, with an error logged, for an unknown scene.
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name, LoadMode mode = LoadMode::Single);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
+    // Unloads a loaded scene. The last loaded scene and the persistent scene cannot be unloaded.
+    bool UnloadScene(Scene& scene);
+    // The scene new objects go to.
+    Scene& ActiveScene() const { return *activeScene_; }
+    // Makes a loaded scene the active one.
+    bool SetActiveScene(Scene& scene);
+    // Loaded scenes in load order (the persistent scene not included).
+    std::vector<Scene*> LoadedScenes() const;
+    // A loaded scene by name, or nullptr.
+    Scene* FindLoadedScene(const std::string& name) const;
+    // The scene of objects that survive scene loads; never unloaded.
+    Scene& PersistentScene() { return *persistent_; }
+    // Moves an object's hierarchy into the persistent scene.
+    void MarkSurviveSceneLoads(SceneObject& object);
+
+    // Raised after a scene has been built and activated.
+    Event<Scene&, LoadMode> SceneLoaded;
+    // Raised after a scene's objects have been destroyed, while the Scene is still readable.
+    Event<Scene&> SceneUnloaded;
+    // Raised when the active scene changes (old, new).
+    Event<Scene*, Scene*> ActiveSceneChanged;
+
+    // --- Application ---
+
+    // Tells every behaviour that the application was paused or resumed.
+    void SetAppPaused(bool paused);
+    bool IsAppPaused() const { return paused_; }
+    // Quits: OnAppQuit to every behaviour, then every object is destroyed. Afterwards the
+    // world does nothing more.
+    void Quit();
+    bool HasQuit() const { return shutDown_; }
+
+    // The persistent data folder, created on first use.
+    const std::filesystem::path& PersistentDataPath();
+
+    // --- Engine services ---
+
+    // The world's one instance of a service, made on first use with the world as argument.
+    template <class S>
+    S& GetService() {
+        auto it = services_.find(typeid(S));
+        if (it != services_.end())
+            return *static_cast<S*>(it->second.get());
+        auto service = std::shared_ptr<S>(new S(*this));
+        S& made = *service;
+        services_.emplace(typeid(S), service);
+        serviceOrder_.push_back(std::move(service));
+        return made;
+    }
+    // Hooks a call into a step of every frame; hooks of a step run in order of adding.
+    int AddFrameHook(FramePhase phase, std::function<void()> hook);
+    // Removes a hook (also from within a hook).
+    void RemoveFrameHook(int id);
+
+    // True while a frame step is running.
+    bool InFrame() const { return inFrame_; }
+
+    // Holds back OnCreate / OnEnable of everything created while it is open, so builders can
+    // set fields first; closing the outermost scope runs them in order of attachment.
+    class ConstructionScope {
+    public:
+        explicit ConstructionScope(World& world);
+        ~ConstructionScope();
+        ConstructionScope(const ConstructionScope&) = delete;
+        ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+    private:
+        World& world_;
+    };
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    struct SceneRequest {
+        int buildIndex = -1;
+        LoadMode mode = LoadMode::Single;
+        Ref<Scene> unload;  // set for an unload request
+    };
+    struct FrameHook {
+        int id;
+        FramePhase phase;
+        std::shared_ptr<std::function<void()>> call;  // shared, so a running hook survives edits
+    };
+
+    // Lifecycle plumbing used by objects and behaviours.
+    void WakeComponent(Behaviour& behaviour);
+    void SleepComponent(Behaviour& behaviour);
+    void ActivationChanged(SceneObject& object, bool active);
+    void StructureChanged() { orderDirty_ = true; }
+    void DestroyNow(SceneObject& object);
+    void DestroyNow(Behaviour& behaviour);
+    void CallHook(Behaviour& behaviour, void (Behaviour::*hook)());
+    void DetachFromScene(SceneObject& object);
+    void MoveToScene(SceneObject& object, Scene& scene);
+
+    // Frame plumbing.
+    void RefreshOrder();
+    void RunBehaviours(void (Behaviour::*hook)(), bool requireStarted);
+    void RunFirstFrames();
+    void RunHooks(FramePhase phase);
+    void CarryOutDestructions();
+    void RunSceneRequests();
+    void AdvanceBackgroundLoads();
+    void LoadNow(int buildIndex, LoadMode mode);
+    void UnloadNow(Scene& scene, bool raiseEvent);
+    Scene& MakeScene(std::string name, int buildIndex);
+    void Shutdown();
+    void RunDestroyHooks(SceneObject& object);
+
+    // Visits objects in stepping order (loaded scenes, then the persistent scene; pre-order);
+    // the visitor returns false to stop.
+    template <class F>
+    void VisitObjects(bool includeInactive, F&& visit) const {
+        std::vector<Scene*> scenes = LoadedScenes();
+        scenes.push_back(persistent_);
+        for (Scene* scene : scenes)
+            for (SceneObject* root : scene->roots_)
+                if (!VisitTree(*root, includeInactive, visit))
+                    return;
+    }
+    template <class F>
+    static bool VisitTree(SceneObject& object, bool includeInactive, F& visit) {
+        if (object.destroying_ || (!includeInactive && !object.activeSelf_))
+            return true;
+        if (!visit(object))
+            return false;
+        for (SceneObject* child : object.children_)
+            if (!VisitTree(*child, includeInactive, visit))
+                return false;
+        return true;
+    }
+    template <class T>
+    std::vector<T*> CollectObjects(bool includeInactive) const {
+        std::vector<T*> found;
+        VisitObjects(includeInactive, [&](SceneObject& object) {
+            for (T* typed : object.GetComponents<T>())
+                if (!typed->destroying_)
+                    found.push_back(typed);
+            return true;
+        });
+        return found;
+    }
+
+    WorldConfig config_;
+    std::unique_ptr<Clock> clock_;
+    Time time_;
+    RoutineScheduler routines_;
+
+    std::vector<SceneEntry> registry_;
+    std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes in load order
+    Scene* persistent_ = nullptr;
+    std::unique_ptr<Scene> persistentScene_;
+    Scene* activeScene_ = nullptr;
+    Scene* buildingScene_ = nullptr;
+    std::vector<SceneRequest> sceneRequests_;
+    std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
+
+    std::vector<std::unique_ptr<Object>> assets_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;
+    std::vector<FrameHook> hooks_;
+    int nextHookId_ = 1;
+    bool dataDirReady_ = false;
+
+    std::vector<Behaviour*> order_;       // every behaviour in stepping order
+    std::vector<Behaviour*> phaseList_;   // the order as a phase began
+    bool orderDirty_ = true;
+    int constructionDepth_ = 0;
+    std::vector<Ref<Behaviour>> heldBack_;  // wakes waiting for a construction scope to close
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Behaviour>> destroyBehaviours_;
+
+    bool inFrame_ = false;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool shutDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+#include "support/HeadlessWorld.h"
+
+namespace engine {
+namespace {
+
+using testing_support::HeadlessWorld;
+
+// Writes every lifecycle step it receives into a shared journal.
+class Journal : public Behaviour {
+public:
+    explicit Journal(std::vector<std::string>& journal, std::string tag = "") : journal_(journal), tag_(std::move(tag)) {}
+    std::string field = "default";
+
+protected:
+    void Note(const std::string& step) { journal_.push_back((tag_.empty() ? GetName() : tag_) + ":" + step); }
+    void OnCreate() override { Note("create(" + field + ")"); }
+    void OnEnable() override { Note("enable"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnFrame() override { Note("frame"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnEndOfFrame() override { Note("end"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+    void OnAppPause(bool paused) override { Note(paused ? "pause" : "resume"); }
+    void OnAppQuit() override { Note("quit"); }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string tag_;
+};
+
+using Steps = std::vector<std::string>;
+
+TEST(Lifecycle, StepsRunInTheirFixedOrder) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld headless;
+    SceneObject& object = headless.World().CreateObject("a");
+    object.AddComponent<Journal>(journal);
+    EXPECT_EQ(journal, (Steps{"a:create(default)", "a:enable"}));
+    journal.clear();
+
+    headless.Step(2);
+    EXPECT_EQ(journal, (Steps{"a:first", "a:frame", "a:late", "a:end", "a:frame", "a:late", "a:end"}));
+    journal.clear();
+
+    headless.World().SetAppPaused(true);
+    headless.World().SetAppPaused(false);
+    object.Destroy();
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"a:pause", "a:resume", "a:disable", "a:destroy"}));
+}
+
+TEST(Lifecycle, PreOrderOverTheHierarchyAndAttachmentOrderWithinAnObject) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld headless;
+    World& world = headless.World();
+    SceneObject& root = world.CreateObject("root");
+    SceneObject& child = world.CreateObject("child", root);
+    SceneObject& grandchild = world.CreateObject("grandchild", child);
+    SceneObject& second = world.CreateObject("second");
+    second.AddComponent<Journal>(journal, "second");
+    grandchild.AddComponent<Journal>(journal, "grandchild");
+    root.AddComponent<Journal>(journal, "root.1");
+    root.AddComponent<Journal>(journal, "root.2");
+    child.AddComponent<Journal>(journal, "child");
+    journal.clear();
+
+    headless.Step();
+    Steps frames;
+    for (const auto& entry : journal)
+        if (entry.ends_with(":frame"))
+            frames.push_back(entry);
+    EXPECT_EQ(frames, (Steps{"root.1:frame", "root.2:frame", "child:frame", "grandchild:frame", "second:frame"}));
+}
+
+TEST(Lifecycle, ActivationRunsCreateOnceAndEnableDisableDownTheHierarchy) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld headless;
+    World& world = headless.World();
+    SceneObject& parent = world.CreateObject("parent");
+    SceneObject& child = world.CreateObject("child", parent);
+    SceneObject& off = world.CreateObject("off", parent);
+    parent.SetActive(false);
+    off.SetActive(false);
+    child.AddComponent<Journal>(journal);
+    off.AddComponent<Journal>(journal);
+    EXPECT_TRUE(journal.empty()) << "nothing runs on an inactive object";
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (Steps{"child:create(default)", "child:enable"})) << "a child switched off itself stays asleep";
+    journal.clear();
+
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (Steps{"child:disable", "child:enable"}));
+    journal.clear();
+
+    Journal& late = *child.GetComponent<Journal>();
+    late.SetEnabled(false);
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"child:disable"})) << "a disabled behaviour gets no frame steps";
+    journal.clear();
+    late.SetEnabled(true);
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"child:enable", "child:first", "child:frame", "child:late", "child:end"}));
+}
+
+TEST(Lifecycle, ConstructionScopeLetsBuildersSetFieldsBeforeCreate) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld headless;
+    {
+        World::ConstructionScope scope(headless.World());
+        SceneObject& object = headless.World().CreateObject("built");
+        object.AddComponent<Journal>(journal).field = "authored";
+        EXPECT_TRUE(journal.empty());
+    }
+    EXPECT_EQ(journal, (Steps{"built:create(authored)", "built:enable"}));
+}
+
+TEST(Lifecycle, ABehaviourAddedDuringAFrameStartsOnTheNextFrame) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld headless;
+
+    class Spawner : public Behaviour {
+    public:
+        explicit Spawner(Steps& journal) : journal_(journal) {}
+        void OnFrame() override {
+            if (!spawned_)
+                GetWorld().CreateObject("spawned").AddComponent<Journal>(journal_);
+            spawned_ = true;
+        }
+
+    private:
+        Steps& journal_;
+        bool spawned_ = false;
+    };
+    headless.World().CreateObject("spawner").AddComponent<Spawner>(journal);
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"spawned:create(default)", "spawned:enable"}));
+    journal.clear();
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"spawned:first", "spawned:frame", "spawned:late", "spawned:end"}));
+}
+
+TEST(Lifecycle, DestroyDuringAFrameStopsStepsAtOnceAndDeletesAtTheEnd) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld headless;
+    World& world = headless.World();
+
+    class Destroyer : public Behaviour {
+    public:
+        Ref<SceneObject> victim;
+        bool resolvedAfterRequest = false;
+        bool foundAfterRequest = true;
+        void OnFrame() override {
+            if (!victim)
+                return;
+            victim->Destroy();
+            resolvedAfterRequest = static_cast<bool>(victim);
+            foundAfterRequest = GetWorld().FindObjectOfType<Journal>() != nullptr;
+            victim.Reset();
+        }
+    };
+    Destroyer& destroyer = world.CreateObject("destroyer").AddComponent<Destroyer>();
+    SceneObject& parent = world.CreateObject("parent");
+    Journal& behaviour = world.CreateObject("child", parent).AddComponent<Journal>(journal);
+    Ref<SceneObject> parentRef(parent);
+    Ref<Journal> behaviourRef(behaviour);
+    headless.Step();
+    journal.clear();
+
+    destroyer.victim = parentRef;
+    headless.Step();
+    EXPECT_TRUE(destroyer.resolvedAfterRequest);
+    EXPECT_FALSE(destroyer.foundAfterRequest) << "an object pending destruction is not found";
+    EXPECT_EQ(journal, (Steps{"child:disable", "child:destroy"})) << "no frame steps after the request";
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(behaviourRef);
+}
+
+TEST(Lifecycle, HandlesStillResolveUntilTheEndOfTheFrame) {
+    HeadlessWorld headless;
+    World& world = headless.World();
+    SceneObject& object = world.CreateObject("doomed");
+    Ref<SceneObject> handle(object);
+    object.Destroy();
+    EXPECT_TRUE(handle) << "still there until the frame ends";
+    EXPECT_TRUE(handle->IsDestroying());
+    headless.Step();
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(handle, nullptr);
+}
+
+TEST(Lifecycle, QuitSendsQuitThenDestroysEverything) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld headless;
+    World& world = headless.World();
+    world.CreateObject("a").AddComponent<Journal>(journal);
+    SceneObject& kept = world.CreateObject("kept");
+    kept.AddComponent<Journal>(journal);
+    kept.MarkSurviveSceneLoads();
+    journal.clear();
+    world.Quit();
+    EXPECT_EQ(journal, (Steps{"a:quit", "kept:quit", "a:disable", "a:destroy", "kept:disable", "kept:destroy"}));
+    EXPECT_TRUE(world.HasQuit());
+}
+
+TEST(Lifecycle, FailingBehaviourIsLoggedAndTheOthersRunOn) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
+    HeadlessWorld headless;
+    class Failing : public Behaviour {
+        void OnFrame() override { throw std::runtime_error("boom"); }
+    };
+    headless.World().CreateObject("bad").AddComponent<Failing>();
+    headless.World().CreateObject("good").AddComponent<Journal>(journal);
+    headless.Step();
+    EXPECT_TRUE(headless.LogLines().Contains(LogLevel::Error, "bad (engine::(anonymous namespace)::Lifecycle_FailingBehaviourIsLoggedAndTheOthersRunOn_Test::TestBody()::Failing) failed in a lifecycle step: boom"));
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "good:frame"), journal.end());
+}
+
+}  // namespace
+}  // namespace engine
