@@ -108,44 +108,48 @@ private:
     std::weak_ptr<RoutineState> state_;
 };
 
-namespace detail {
-// Base of the wait awaiters: records the wait on the routine and suspends it.
-struct WaitAwaiter {
+// The waits below record themselves on the awaiting routine and suspend it.
+// Waits until the next frame's routine step.
+struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
-};
-}  // namespace detail
-
-// Waits until the next frame's routine step.
-struct NextFrame : detail::WaitAwaiter {
     void await_suspend(Routine::Handle routine) const;
 };
 
 // Waits until the end of the current frame (after everything has been drawn).
-struct EndOfFrame : detail::WaitAwaiter {
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
     void await_suspend(Routine::Handle routine) const;
 };
 
 // Waits this many seconds of game time (stops while the time scale is 0); at least a frame.
-struct WaitSeconds : detail::WaitAwaiter {
+struct WaitSeconds {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
     float seconds = 0;
     void await_suspend(Routine::Handle routine) const;
 };
 
 // Waits this many seconds of real time (ignores the time scale); at least a frame.
-struct WaitRealSeconds : detail::WaitAwaiter {
+struct WaitRealSeconds {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
     float seconds = 0;
     void await_suspend(Routine::Handle routine) const;
 };
 
 // Waits until the condition holds; tested once per frame, from the next frame on.
-struct WaitUntil : detail::WaitAwaiter {
+struct WaitUntil {
+    bool await_ready() const noexcept { return false; }
+    void await_resume() const noexcept {}
     std::function<bool()> condition;
     void await_suspend(Routine::Handle routine) const;
 };
 
 // Waits until another started routine has ended or been stopped.
-struct WaitFor : detail::WaitAwaiter {
+struct WaitFor {
+    void await_resume() const noexcept {}
     RoutineHandle routine;
     bool await_ready() const noexcept { return !routine.IsRunning(); }
     void await_suspend(Routine::Handle awaiting) const;
