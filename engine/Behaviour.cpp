@@ -8,13 +8,21 @@ namespace engine {
 
 Behaviour::~Behaviour() = default;
 
-Transform& Behaviour::GetTransform() const { return owner_->GetTransform(); }
+Transform& Behaviour::GetTransform() const {
+    return owner_->GetTransform();
+}
 
-World& Behaviour::GetWorld() const { return owner_->GetWorld(); }
+World& Behaviour::GetWorld() const {
+    return owner_->GetWorld();
+}
 
-const std::string& Behaviour::GetName() const { return owner_->GetName(); }
+const std::string& Behaviour::GetName() const {
+    return owner_->GetName();
+}
 
-void Behaviour::SetName(std::string name) { owner_->SetName(std::move(name)); }
+void Behaviour::SetName(std::string name) {
+    owner_->SetName(std::move(name));
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
@@ -35,13 +43,17 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return GetWorld().Routines().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopRoutine(const RoutineHandle& routine) { GetWorld().Routines().Stop(routine); }
+void Behaviour::StopRoutine(const RoutineHandle& routine) {
+    GetWorld().Routines().Stop(routine);
+}
 
 void Behaviour::StopAllRoutines() {
     if (hostsRoutines_)
         GetWorld().Routines().StopAll(*this);
 }
 
-void Behaviour::Destroy() { GetWorld().Destroy(*this); }
+void Behaviour::Destroy() {
+    GetWorld().Destroy(*this);
+}
 
 }  // namespace engine

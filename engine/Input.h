@@ -9,7 +9,24 @@ namespace engine {
 class World;
 
 // Keys the game and its tools read. The device back key is Escape.
-enum class Key { Escape, Enter, Space, Backspace, Tab, Left, Right, Up, Down, A, D, S, W, F1, F2, F3 };
+enum class Key {
+    Escape,
+    Enter,
+    Space,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    S,
+    W,
+    F1,
+    F2,
+    F3
+};
 
 // Mouse buttons or touches the game tells apart.
 enum class PointerButton { Primary, Secondary };

@@ -65,9 +65,15 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& state = State();
@@ -78,10 +84,18 @@ void Log::Write(LogLevel level, std::string_view message) {
         sink->Write(level, message);
 }
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::IsEnabled() { return State().enabled; }
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
-LogLevel Log::MinimumLevel() { return State().minimum; }
+void Log::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Log::IsEnabled() {
+    return State().enabled;
+}
+void Log::SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
+LogLevel Log::MinimumLevel() {
+    return State().minimum;
+}
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
     if (!sink)
@@ -101,7 +115,9 @@ void Log::ClearSinks() {
     State().sinks.clear();
 }
 
-std::shared_ptr<LogSink> Log::MakeConsoleSink() { return std::make_shared<ConsoleSink>(); }
+std::shared_ptr<LogSink> Log::MakeConsoleSink() {
+    return std::make_shared<ConsoleSink>();
+}
 
 std::shared_ptr<LogSink> Log::MakeFileSink(const std::filesystem::path& path) {
     std::ofstream file(path, std::ios::app);
@@ -122,8 +138,12 @@ public:
     std::vector<LogLine> lines;
 };
 
-LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) { Log::AddSink(sink_); }
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<Sink>()) {
+    Log::AddSink(sink_);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sink_);
+}
 
 std::vector<LogLine> LogCapture::Lines() const {
     std::lock_guard lock(sink_->mutex);

@@ -22,8 +22,12 @@ Object::Object() : id_(nextInstanceId++), life_(std::make_shared<detail::Life>()
     life_->object = this;
 }
 
-Object::~Object() { life_->object = nullptr; }
+Object::~Object() {
+    life_->object = nullptr;
+}
 
-std::string Object::ToString() const { return GetName() + " (" + TypeName(typeid(*this)) + ")"; }
+std::string Object::ToString() const {
+    return GetName() + " (" + TypeName(typeid(*this)) + ")";
+}
 
 }  // namespace engine

@@ -63,8 +63,7 @@ public:
     }
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     // The object, or nullptr once it has been deleted (or for an empty handle).
     T* Get() const { return life_ && life_->object ? ptr_ : nullptr; }

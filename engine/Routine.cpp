@@ -12,7 +12,9 @@ namespace {
 // Timed waits end a hair early rather than a frame late when frame steps don't add up exactly.
 constexpr double kTimeTolerance = 1e-6;
 
-RoutineState* StateOf(Routine::Handle routine) { return routine.promise().state; }
+RoutineState* StateOf(Routine::Handle routine) {
+    return routine.promise().state;
+}
 
 void SetWait(Routine::Handle routine, RoutineWait::Kind kind, std::uint64_t frame, double until = 0,
              std::function<bool()> condition = {}, std::weak_ptr<RoutineState> other = {}) {

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Scene::Scene(World& world, std::string name, int buildIndex) : world_(world), buildIndex_(buildIndex) {
+Scene::Scene(World& world, std::string name, int buildIndex)
+    : world_(world), buildIndex_(buildIndex) {
     SetName(std::move(name));
 }
 

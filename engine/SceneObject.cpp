@@ -36,7 +36,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         return;
     for (const SceneObject* above = parent; above; above = above->parent_) {
         if (above == this) {
-            Log::Warning("Cannot move " + ToString() + " under its own descendant " + parent->ToString() + ".");
+            Log::Warning("Cannot move " + ToString() + " under its own descendant " +
+                         parent->ToString() + ".");
             return;
         }
     }
@@ -108,9 +109,13 @@ std::vector<Behaviour*> SceneObject::Components() const {
     return all;
 }
 
-void SceneObject::MarkSurviveSceneLoads() { world_.MarkSurviveSceneLoads(*this); }
+void SceneObject::MarkSurviveSceneLoads() {
+    world_.MarkSurviveSceneLoads(*this);
+}
 
-void SceneObject::Destroy() { world_.Destroy(*this); }
+void SceneObject::Destroy() {
+    world_.Destroy(*this);
+}
 
 void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     Behaviour& attached = *component;

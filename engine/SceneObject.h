@@ -57,7 +57,8 @@ public:
         Attach(std::move(component));
         return added;
     }
-    // The first attached behaviour of type T (destroyed ones pending deletion included), or nullptr.
+    // The first attached behaviour of type T (destroyed ones pending deletion included), or
+    // nullptr.
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_)

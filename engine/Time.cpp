@@ -15,7 +15,8 @@ RealClock::RealClock() : start_(std::chrono::steady_clock::now()) {}
 
 double RealClock::NextFrame() {
     constexpr double kLongestFrame = 0.25;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     now_ += std::clamp(wall - last_, 0.0, kLongestFrame);
     last_ = wall;
     return now_;

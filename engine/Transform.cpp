@@ -42,20 +42,24 @@ glm::vec3 Transform::LossyScale() const {
     return parent ? parent->LossyScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
+glm::vec3 Transform::EulerAngles() const {
+    return glm::degrees(glm::eulerAngles(Rotation()));
+}
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
     SetRotation(glm::quat(glm::radians(degrees)));
 }
 
 glm::mat4 Transform::LocalToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.f), localScale_);
     const Transform* parent = Parent();
     return parent ? parent->LocalToWorld() * local : local;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
     return glm::vec3(LocalToWorld() * glm::vec4(point, 1.f));
@@ -69,9 +73,15 @@ glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
     return Rotation() * direction;
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
     const glm::vec3 direction = target - Position();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/Log.h"
+#include "engine/StoredSettings.h"
 
 namespace engine {
 namespace {
@@ -45,9 +46,13 @@ World::~World() {
         currentWorld = nullptr;
 }
 
-World& World::Current() { return *currentWorld; }
+World& World::Current() {
+    return *currentWorld;
+}
 
-bool World::Exists() { return currentWorld != nullptr; }
+bool World::Exists() {
+    return currentWorld != nullptr;
+}
 
 void World::Step(int frames) {
     for (int i = 0; i < frames; ++i)
@@ -191,11 +196,13 @@ std::shared_ptr<SceneLoad> World::LoadSceneAsync(int buildIndex, LoadMode mode) 
 
 bool World::UnloadScene(Scene& scene) {
     if (&scene == persistent_ || !scene.loaded_) {
-        Log::Warning("Scene '" + scene.GetName() + "' cannot be unloaded: it is not a loaded scene.");
+        Log::Warning("Scene '" + scene.GetName() +
+                     "' cannot be unloaded: it is not a loaded scene.");
         return false;
     }
     if (scenes_.size() <= 1) {
-        Log::Warning("Scene '" + scene.GetName() + "' cannot be unloaded: it is the last loaded scene.");
+        Log::Warning("Scene '" + scene.GetName() +
+                     "' cannot be unloaded: it is the last loaded scene.");
         return false;
     }
     if (inFrame_)
@@ -246,10 +253,14 @@ void World::MarkSurviveSceneLoads(SceneObject& object) {
 
 void World::SetAppPaused(bool paused) {
     paused_ = paused;
+    // A paused game may be killed without warning, so what was stored must be on disk.
+    if (paused && settings_)
+        settings_->Save();
     RefreshOrder();
     const std::vector<Behaviour*> all = order_;
     for (Behaviour* behaviour : all) {
-        if (!behaviour->created_ || behaviour->destroying_ || !behaviour->owner_->IsActiveInHierarchy())
+        if (!behaviour->created_ || behaviour->destroying_ ||
+            !behaviour->owner_->IsActiveInHierarchy())
             continue;
         try {
             behaviour->OnAppPause(paused);
@@ -273,6 +284,8 @@ void World::Quit() {
     for (Behaviour* behaviour : all)
         if (behaviour->created_ && !behaviour->destroying_)
             CallHook(*behaviour, &Behaviour::OnAppQuit);
+    if (settings_)
+        settings_->Save();
     Shutdown();
 }
 
@@ -283,10 +296,21 @@ const std::filesystem::path& World::PersistentDataPath() {
         std::error_code error;
         std::filesystem::create_directories(config_.dataDir, error);
         if (error)
-            Log::Warning("Could not create the data folder " + config_.dataDir.string() + ": " + error.message());
+            Log::Warning("Could not create the data folder " + config_.dataDir.string() + ": " +
+                         error.message());
         dataDirReady_ = !error;
     }
     return config_.dataDir;
+}
+
+StoredSettings& World::Settings() {
+    if (!settings_) {
+        if (config_.settingsFile.empty())
+            config_.settingsFile = PersistentDataPath() / "settings.json";
+        settings_ = std::make_unique<StoredSettings>(config_.settingsFile);
+        settings_->Load();
+    }
+    return *settings_;
 }
 
 // --- Engine services ---
@@ -303,7 +327,9 @@ void World::RemoveFrameHook(int id) {
             hook.call.reset();
 }
 
-World::ConstructionScope::ConstructionScope(World& world) : world_(world) { ++world_.constructionDepth_; }
+World::ConstructionScope::ConstructionScope(World& world) : world_(world) {
+    ++world_.constructionDepth_;
+}
 
 World::ConstructionScope::~ConstructionScope() {
     if (--world_.constructionDepth_ > 0)
@@ -486,7 +512,8 @@ void World::RunBehaviours(void (Behaviour::*hook)(), bool requireStarted) {
     // frame ends, so the list stays valid.
     phaseList_ = order_;
     for (Behaviour* behaviour : phaseList_)
-        if (behaviour->enableActive_ && !behaviour->destroying_ && (!requireStarted || behaviour->started_))
+        if (behaviour->enableActive_ && !behaviour->destroying_ &&
+            (!requireStarted || behaviour->started_))
             CallHook(*behaviour, hook);
 }
 
@@ -507,7 +534,8 @@ void World::RunHooks(FramePhase phase) {
 
 void World::CarryOutDestructions() {
     // Destroy hooks may request more destructions; those are carried out in the same pass.
-    for (int round = 0; round < 64 && !(destroyObjects_.empty() && destroyBehaviours_.empty()); ++round) {
+    for (int round = 0; round < 64 && !(destroyObjects_.empty() && destroyBehaviours_.empty());
+         ++round) {
         auto objects = std::move(destroyObjects_);
         auto behaviours = std::move(destroyBehaviours_);
         destroyObjects_.clear();
@@ -540,8 +568,9 @@ void World::AdvanceBackgroundLoads() {
     // Loads finish one after the other: a held-back load holds back those behind it.
     auto load = backgroundLoads_.front();
     const double seconds = std::max(config_.backgroundLoadSeconds, 1e-6);
-    load->progress_ = std::min(kHeldProgress,
-                               load->progress_ + static_cast<float>(time_.UnscaledDeltaTime() / seconds) * kHeldProgress);
+    load->progress_ = std::min(
+        kHeldProgress,
+        load->progress_ + static_cast<float>(time_.UnscaledDeltaTime() / seconds) * kHeldProgress);
     if (load->progress_ < kHeldProgress - 1e-4f || !load->allowActivation_)
         return;
     load->progress_ = kHeldProgress;
@@ -594,7 +623,8 @@ void World::UnloadNow(Scene& scene, bool raiseEvent) {
             DetachFromScene(*root);
     }
     scene.loaded_ = false;
-    auto owned = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& each) { return each.get() == &scene; });
+    auto owned = std::find_if(scenes_.begin(), scenes_.end(),
+                              [&](const auto& each) { return each.get() == &scene; });
     std::unique_ptr<Scene> keep;
     if (owned != scenes_.end()) {
         keep = std::move(*owned);
@@ -602,7 +632,9 @@ void World::UnloadNow(Scene& scene, bool raiseEvent) {
     }
     if (activeScene_ == &scene) {
         const auto loaded = LoadedScenes();
-        activeScene_ = buildingScene_ ? buildingScene_ : !loaded.empty() ? loaded.back() : persistent_;
+        activeScene_ = buildingScene_    ? buildingScene_
+                       : !loaded.empty() ? loaded.back()
+                                         : persistent_;
     }
     StructureChanged();
     if (raiseEvent)

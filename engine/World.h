@@ -85,6 +85,8 @@ struct WorldConfig {
 // but handles to it still resolve and it keeps its place and data. At the end of the frame
 // OnDisable and OnDestroy run and it is deleted; handles then read as empty. Outside a frame
 // the same happens at the end of the next frame.
+class StoredSettings;
+
 class World {
 public:
     explicit World(WorldConfig config = {});
@@ -177,7 +179,8 @@ public:
     bool LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);
     bool LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
     // Starts a background load; nullptr, with an error logged, for an unknown scene.
-    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name, LoadMode mode = LoadMode::Single);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name,
+                                              LoadMode mode = LoadMode::Single);
     std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
     // Unloads a loaded scene. The last loaded scene and the persistent scene cannot be unloaded.
     bool UnloadScene(Scene& scene);
@@ -213,6 +216,8 @@ public:
 
     // The persistent data folder, created on first use.
     const std::filesystem::path& PersistentDataPath();
+    // The stored settings, loaded on first use; saved when the application pauses or quits.
+    StoredSettings& Settings();
 
     // --- Engine services ---
 
@@ -347,9 +352,10 @@ private:
     std::vector<FrameHook> hooks_;
     int nextHookId_ = 1;
     bool dataDirReady_ = false;
+    std::unique_ptr<StoredSettings> settings_;
 
-    std::vector<Behaviour*> order_;       // every behaviour in stepping order
-    std::vector<Behaviour*> phaseList_;   // the order as a phase began
+    std::vector<Behaviour*> order_;      // every behaviour in stepping order
+    std::vector<Behaviour*> phaseList_;  // the order as a phase began
     bool orderDirty_ = true;
     int constructionDepth_ = 0;
     std::vector<Ref<Behaviour>> heldBack_;  // wakes waiting for a construction scope to close

@@ -14,11 +14,14 @@ using testing_support::HeadlessWorld;
 // Writes every lifecycle step it receives into a shared journal.
 class Journal : public Behaviour {
 public:
-    explicit Journal(std::vector<std::string>& journal, std::string tag = "") : journal_(journal), tag_(std::move(tag)) {}
+    explicit Journal(std::vector<std::string>& journal, std::string tag = "")
+        : journal_(journal), tag_(std::move(tag)) {}
     std::string field = "default";
 
 protected:
-    void Note(const std::string& step) { journal_.push_back((tag_.empty() ? GetName() : tag_) + ":" + step); }
+    void Note(const std::string& step) {
+        journal_.push_back((tag_.empty() ? GetName() : tag_) + ":" + step);
+    }
     void OnCreate() override { Note("create(" + field + ")"); }
     void OnEnable() override { Note("enable"); }
     void OnFirstFrame() override { Note("first"); }
@@ -46,7 +49,8 @@ TEST(Lifecycle, StepsRunInTheirFixedOrder) {
     journal.clear();
 
     headless.Step(2);
-    EXPECT_EQ(journal, (Steps{"a:first", "a:frame", "a:late", "a:end", "a:frame", "a:late", "a:end"}));
+    EXPECT_EQ(journal,
+              (Steps{"a:first", "a:frame", "a:late", "a:end", "a:frame", "a:late", "a:end"}));
     journal.clear();
 
     headless.World().SetAppPaused(true);
@@ -76,7 +80,8 @@ TEST(Lifecycle, PreOrderOverTheHierarchyAndAttachmentOrderWithinAnObject) {
     for (const auto& entry : journal)
         if (entry.ends_with(":frame"))
             frames.push_back(entry);
-    EXPECT_EQ(frames, (Steps{"root.1:frame", "root.2:frame", "child:frame", "grandchild:frame", "second:frame"}));
+    EXPECT_EQ(frames, (Steps{"root.1:frame", "root.2:frame", "child:frame", "grandchild:frame",
+                             "second:frame"}));
 }
 
 TEST(Lifecycle, ActivationRunsCreateOnceAndEnableDisableDownTheHierarchy) {
@@ -93,7 +98,8 @@ TEST(Lifecycle, ActivationRunsCreateOnceAndEnableDisableDownTheHierarchy) {
     EXPECT_TRUE(journal.empty()) << "nothing runs on an inactive object";
 
     parent.SetActive(true);
-    EXPECT_EQ(journal, (Steps{"child:create(default)", "child:enable"})) << "a child switched off itself stays asleep";
+    EXPECT_EQ(journal, (Steps{"child:create(default)", "child:enable"}))
+        << "a child switched off itself stays asleep";
     journal.clear();
 
     parent.SetActive(false);
@@ -108,7 +114,8 @@ TEST(Lifecycle, ActivationRunsCreateOnceAndEnableDisableDownTheHierarchy) {
     journal.clear();
     late.SetEnabled(true);
     headless.Step();
-    EXPECT_EQ(journal, (Steps{"child:enable", "child:first", "child:frame", "child:late", "child:end"}));
+    EXPECT_EQ(journal,
+              (Steps{"child:enable", "child:first", "child:frame", "child:late", "child:end"}));
 }
 
 TEST(Lifecycle, ConstructionScopeLetsBuildersSetFieldsBeforeCreate) {
@@ -179,7 +186,8 @@ TEST(Lifecycle, DestroyDuringAFrameStopsStepsAtOnceAndDeletesAtTheEnd) {
     headless.Step();
     EXPECT_TRUE(destroyer.resolvedAfterRequest);
     EXPECT_FALSE(destroyer.foundAfterRequest) << "an object pending destruction is not found";
-    EXPECT_EQ(journal, (Steps{"child:disable", "child:destroy"})) << "no frame steps after the request";
+    EXPECT_EQ(journal, (Steps{"child:disable", "child:destroy"}))
+        << "no frame steps after the request";
     EXPECT_FALSE(parentRef);
     EXPECT_FALSE(behaviourRef);
 }
@@ -207,7 +215,8 @@ TEST(Lifecycle, QuitSendsQuitThenDestroysEverything) {
     kept.MarkSurviveSceneLoads();
     journal.clear();
     world.Quit();
-    EXPECT_EQ(journal, (Steps{"a:quit", "kept:quit", "a:disable", "a:destroy", "kept:disable", "kept:destroy"}));
+    EXPECT_EQ(journal, (Steps{"a:quit", "kept:quit", "a:disable", "a:destroy", "kept:disable",
+                              "kept:destroy"}));
     EXPECT_TRUE(world.HasQuit());
 }
 
@@ -220,7 +229,11 @@ TEST(Lifecycle, FailingBehaviourIsLoggedAndTheOthersRunOn) {
     headless.World().CreateObject("bad").AddComponent<Failing>();
     headless.World().CreateObject("good").AddComponent<Journal>(journal);
     headless.Step();
-    EXPECT_TRUE(headless.LogLines().Contains(LogLevel::Error, "bad (engine::(anonymous namespace)::Lifecycle_FailingBehaviourIsLoggedAndTheOthersRunOn_Test::TestBody()::Failing) failed in a lifecycle step: boom"));
+    EXPECT_TRUE(headless.LogLines().Contains(
+        LogLevel::Error,
+        "bad (engine::(anonymous "
+        "namespace)::Lifecycle_FailingBehaviourIsLoggedAndTheOthersRunOn_Test::TestBody()::Failing)"
+        " failed in a lifecycle step: boom"));
     EXPECT_NE(std::find(journal.begin(), journal.end(), "good:frame"), journal.end());
 }
 

@@ -40,7 +40,8 @@ TEST(Routine, RunsAtOnceToItsFirstWaitThenFollowsItsWaits) {
     RoutineHandle handle = host.StartRoutine(Waiter(trace));
     EXPECT_EQ(trace.marks, (std::vector<std::string>{"start"}));
     headless.Step(31);  // frames 2..32; 0.5 s after frame 2 is frame 32
-    EXPECT_EQ(trace.marks, (std::vector<std::string>{"start", "next", "half second", "end of frame"}));
+    EXPECT_EQ(trace.marks,
+              (std::vector<std::string>{"start", "next", "half second", "end of frame"}));
     EXPECT_EQ(trace.frames, (std::vector<std::uint64_t>{1, 2, 32, 32}));
     EXPECT_FALSE(handle.IsRunning());
 }
@@ -88,7 +89,8 @@ TEST(Routine, NestedRoutinesRunInlineAndStopWithTheirHost) {
     Host& host = object.AddComponent<Host>();
     RoutineHandle handle = host.StartRoutine(Outer(trace));
     headless.Step();
-    EXPECT_EQ(trace.marks, (std::vector<std::string>{"inner start", "inner end", "outer after inner"}));
+    EXPECT_EQ(trace.marks,
+              (std::vector<std::string>{"inner start", "inner end", "outer after inner"}));
 
     host.SetEnabled(false);
     EXPECT_FALSE(handle.IsRunning()) << "a disabled host stops its routines";
@@ -150,7 +152,8 @@ TEST(Routine, AFailingRoutineIsLoggedAndStopped) {
     RoutineHandle handle = host.StartRoutine(Throws());
     headless.Step(2);
     EXPECT_FALSE(handle.IsRunning());
-    EXPECT_TRUE(headless.LogLines().Contains(LogLevel::Error, "A timed routine failed and was stopped: bad step"));
+    EXPECT_TRUE(headless.LogLines().Contains(LogLevel::Error,
+                                             "A timed routine failed and was stopped: bad step"));
 }
 
 TEST(Routine, AnInactiveHostStartsNothing) {

@@ -58,8 +58,10 @@ TEST(Scene, SingleLoadReplacesEverythingButSurvivors) {
     TwoScenes scenes;
     World& world = scenes.world();
     std::vector<std::string> events;
-    world.SceneUnloaded.AddListener([&](Scene& scene) { events.push_back("unloaded " + scene.GetName()); });
-    world.SceneLoaded.AddListener([&](Scene& scene, LoadMode) { events.push_back("loaded " + scene.GetName()); });
+    world.SceneUnloaded.AddListener(
+        [&](Scene& scene) { events.push_back("unloaded " + scene.GetName()); });
+    world.SceneLoaded.AddListener(
+        [&](Scene& scene, LoadMode) { events.push_back("loaded " + scene.GetName()); });
 
     world.LoadScene("A");
     SceneObject& survivor = world.CreateObject("survivor");
@@ -73,9 +75,11 @@ TEST(Scene, SingleLoadReplacesEverythingButSurvivors) {
     EXPECT_EQ(&survivor.GetScene(), &world.PersistentScene());
     EXPECT_EQ(world.ActiveScene().GetName(), "B");
     EXPECT_EQ(world.LoadedScenes().size(), 1u);
-    EXPECT_EQ(scenes.journal, (std::vector<std::string>{"create in A", "create survivor", "destroy in A", "create in B"}))
+    EXPECT_EQ(scenes.journal, (std::vector<std::string>{"create in A", "create survivor",
+                                                        "destroy in A", "create in B"}))
         << "the old scene goes before the new one is built";
-    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Untitled", "loaded A", "unloaded A", "loaded B"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Untitled", "loaded A", "unloaded A",
+                                                "loaded B"}));
     EXPECT_EQ(world.FindObjectsOfType<Marker>().size(), 2u);
 }
 

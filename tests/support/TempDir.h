@@ -16,7 +16,9 @@ public:
     // The folder's path.
     const std::filesystem::path& Path() const { return path_; }
     // A path inside the folder.
-    std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+    std::filesystem::path operator/(const std::filesystem::path& name) const {
+        return path_ / name;
+    }
 
 private:
     std::filesystem::path path_;
