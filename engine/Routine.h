@@ -108,7 +108,9 @@ private:
     std::weak_ptr<RoutineState> state_;
 };
 
-// The waits below record themselves on the awaiting routine and suspend it.
+// The waits below record themselves on the awaiting routine and suspend it. Each has a
+// constructor on purpose: the compiler we build with destroys brace-initialised aggregate
+// temporaries of a co_await twice, which matters for the ones holding a handle or a function.
 // Waits until the next frame's routine step.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
@@ -125,22 +127,25 @@ struct EndOfFrame {
 
 // Waits this many seconds of game time (stops while the time scale is 0); at least a frame.
 struct WaitSeconds {
+    explicit WaitSeconds(float seconds) : seconds(seconds) {}
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
-    float seconds = 0;
+    float seconds;
     void await_suspend(Routine::Handle routine) const;
 };
 
 // Waits this many seconds of real time (ignores the time scale); at least a frame.
 struct WaitRealSeconds {
+    explicit WaitRealSeconds(float seconds) : seconds(seconds) {}
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
-    float seconds = 0;
+    float seconds;
     void await_suspend(Routine::Handle routine) const;
 };
 
 // Waits until the condition holds; tested once per frame, from the next frame on.
 struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
     std::function<bool()> condition;
@@ -149,6 +154,7 @@ struct WaitUntil {
 
 // Waits until another started routine has ended or been stopped.
 struct WaitFor {
+    explicit WaitFor(RoutineHandle routine) : routine(std::move(routine)) {}
     void await_resume() const noexcept {}
     RoutineHandle routine;
     bool await_ready() const noexcept { return !routine.IsRunning(); }
