@@ -1,0 +1,7 @@
+#include "game/core/DDOL.h"
+
+#include "engine/SceneObject.h"
+
+void DDOL::OnCreate() {
+    GetSceneObject().MarkSurviveSceneLoads();
+}
