@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <glm/vec4.hpp>
+
+namespace engine {
+
+// How a surface is drawn: a shader name and named float and colour properties ("_Lumin",
+// "_OtlColor", "_OtlWidth"). Templates share one material through a std::shared_ptr; a
+// renderer that changes its look works on its own copy (Renderer::GetMaterial).
+class Material {
+public:
+    // A float or a colour.
+    using Value = std::variant<float, glm::vec4>;
+
+    explicit Material(std::string name = "", std::string shader = "");
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // The shader the window draws it with.
+    const std::string& Shader() const { return shader_; }
+    void SetShader(std::string shader) { shader_ = std::move(shader); }
+
+    // Sets a float property (replacing a colour of that name).
+    void SetFloat(std::string_view property, float value);
+    // A float property; 0 when there is no float of that name.
+    float GetFloat(std::string_view property) const;
+    // Sets a colour property (replacing a float of that name).
+    void SetColor(std::string_view property, const glm::vec4& color);
+    // A colour property; transparent black when there is no colour of that name.
+    glm::vec4 GetColor(std::string_view property) const;
+    // True when a float or colour of that name is set.
+    bool HasProperty(std::string_view property) const;
+    // Every property by name, for the window.
+    const std::map<std::string, Value, std::less<>>& Properties() const { return properties_; }
+
+private:
+    std::string name_;
+    std::string shader_;
+    std::map<std::string, Value, std::less<>> properties_;
+};
+
+}  // namespace engine
