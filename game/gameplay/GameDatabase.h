@@ -1,0 +1,44 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "game/core/SingletonAsset.h"
+
+class ChampionOrigin;
+class EnvironmentData;
+namespace engine {
+class AudioClip;
+}
+
+// A bonus (draw mode) level offered after the win of a displayed (1-based) level number.
+struct BonusLevelData {
+    int gameLevel = 0;
+};
+
+// All tuning data of the game, loaded with it.
+class GameDatabase : public SingletonAsset<GameDatabase> {
+public:
+    // The enemy board of a level: entry min(level, count - 1); levels past the end replay the last.
+    const std::string& EnemyBoard(int level) const;
+    // The scenery of a 0-based level: (level / 10) mod the number of sceneries.
+    EnvironmentData* EnvironmentOf(int level) const;
+    // The scenery the HUD shows as coming after the one of a level.
+    EnvironmentData* NextEnvironmentOf(int level) const;
+    // The first bonus record for the level after whose win it is offered, or nullptr.
+    const BonusLevelData* BonusLevelOf(int level) const;
+    // The health-bar colour of a team: the player's for team 0, the enemy's for any other.
+    const glm::vec4& HPColorOf(int team) const;
+
+    std::vector<std::string> glds;  // enemy board of each level
+    std::vector<BonusLevelData> bonusLevels;
+    std::vector<engine::Ref<ChampionOrigin>> championOrigins;  // 0 melee, 1 ranged
+    glm::vec4 playerHPColor{0.f, 1.f, 0.f, 1.f};
+    glm::vec4 enemyHPColor{1.f, 0.f, 0.f, 1.f};
+    engine::Ref<engine::AudioClip> winSound;
+    engine::Ref<engine::AudioClip> loseSound;
+    std::vector<engine::Ref<EnvironmentData>> environments;
+};
