@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -35,9 +37,17 @@ enum class PointerButton { Primary, Secondary };
 // a test or a bot) are applied at the start of the next frame, so "went down this frame" holds
 // for exactly one frame. Screen positions are pixels with the origin at the bottom-left.
 // A world service: world.GetService<Input>().
+//
+// Events are applied in the order they were queued. A press and a release of one button in the
+// same frame both show that frame (down and up read true, held reads false after). A second
+// press of a button that already went down this frame, or a second release of one that already
+// went up, waits with everything queued after it for the next frame, so two quick taps read as
+// two. A press of a held button or a release of a free one changes nothing (key repeat).
 class Input {
 public:
     explicit Input(World& world);
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     // The primary pointer (first mouse button or first touch) went down this frame.
     bool PointerDown(PointerButton button = PointerButton::Primary) const;
@@ -61,6 +71,40 @@ public:
     void QueuePointerRelease(glm::vec2 position, PointerButton button = PointerButton::Primary);
     void QueueKeyPress(Key key);
     void QueueKeyRelease(Key key);
+
+    // Where the pointer will be once every queued event has been applied.
+    glm::vec2 PendingPointerPosition() const;
+    // How many queued events wait to be applied.
+    std::size_t QueuedEventCount() const { return queue_.size(); }
+
+private:
+    enum class EventKind { PointerPress, PointerMove, PointerRelease, KeyPress, KeyRelease };
+    struct QueuedEvent {
+        EventKind kind;
+        glm::vec2 position{0.f};
+        std::size_t index = 0;  // button or key
+    };
+    // One frame's view of a button or key.
+    struct Switch {
+        bool down = false;
+        bool up = false;
+        bool held = false;
+    };
+    static constexpr std::size_t kButtonCount = 2;
+    static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::F3) + 1;
+
+    void BeginFrame();
+    // Applies one event; false when it has to wait for the next frame.
+    bool Apply(const QueuedEvent& event);
+    static bool Press(Switch& state);
+    static bool Release(Switch& state);
+    const Switch* ButtonState(PointerButton button) const;
+    const Switch* KeyState(Key key) const;
+
+    std::vector<QueuedEvent> queue_;
+    std::array<Switch, kButtonCount> buttons_{};
+    std::array<Switch, kKeyCount> keys_{};
+    glm::vec2 position_{0.f};
 };
 
 }  // namespace engine
