@@ -212,8 +212,22 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     state->wait = {};
     state->current.resume();
     state->running = false;
+    const bool ended = state->done;
     if (state->done || state->stopped)
         Finish(*state);
+    if (ended)
+        WakeWaitersOf(*state);
+}
+
+void RoutineScheduler::WakeWaitersOf(const RoutineState& ended) {
+    // Routines waiting for this one go on at once, so a chain loses no frame per link.
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        auto waiter = routines_[i];
+        const RoutineWait& wait = waiter->wait;
+        if (wait.kind == RoutineWait::Kind::Other && wait.other.lock().get() == &ended &&
+            !waiter->running && !waiter->done && !waiter->stopped)
+            Resume(waiter);
+    }
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {

@@ -152,7 +152,8 @@ struct WaitUntil {
     void await_suspend(Routine::Handle routine) const;
 };
 
-// Waits until another started routine has ended or been stopped.
+// Waits until another started routine has ended (going on in the same step) or been stopped
+// (going on at the next frame's routine step).
 struct WaitFor {
     explicit WaitFor(RoutineHandle routine) : routine(std::move(routine)) {}
     void await_resume() const noexcept {}
@@ -196,6 +197,7 @@ private:
     bool Ready(const RoutineState& state, bool endOfFrameStep) const;
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(RoutineState& state);
+    void WakeWaitersOf(const RoutineState& ended);
     void Compact();
 
     std::vector<std::shared_ptr<RoutineState>> routines_;

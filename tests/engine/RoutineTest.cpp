@@ -139,6 +139,14 @@ TEST(Routine, WaitForAnotherRoutineEndsWhenItEndsOrIsStopped) {
     other.StopRoutine(forever);
     headless.Step();
     EXPECT_EQ(trace.marks, (std::vector<std::string>{"other done"}));
+
+    // One that ends releases its waiter in the same step.
+    Trace chained;
+    RoutineHandle inner = other.StartRoutine(Inner(chained));
+    host.StartRoutine(Waits(inner, chained));
+    headless.Step();
+    EXPECT_EQ(chained.marks, (std::vector<std::string>{"inner start", "inner end", "other done"}));
+    EXPECT_EQ(chained.frames[1], chained.frames[2]);
 }
 
 Routine Throws() {
