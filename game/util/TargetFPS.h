@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+// Sets the application's target frame rate when created.
+class TargetFPS : public engine::Behaviour {
+public:
+    explicit TargetFPS(int fps = 60) : fps(fps) {}
+
+protected:
+    void OnCreate() override;
+
+private:
+    int fps;
+};

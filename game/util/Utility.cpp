@@ -1,0 +1,45 @@
+#include "game/util/Utility.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/Transform.h"
+
+namespace Kelm {
+namespace {
+
+engine::Random& Draws() {
+    return engine::World::Current().GetService<engine::Random>();
+}
+
+}  // namespace
+
+bool Utility::RandWithRate(float rate) {
+    return Draws().Value() < rate;
+}
+
+int Utility::RandInd(int count) {
+    return Draws().Range(0, count);
+}
+
+std::int32_t Utility::GetUTCTime() {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return static_cast<std::int32_t>(seconds.count());
+}
+
+void Utility::LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
+                              float rotateSpeed) {
+    if (glm::dot(direction, direction) < 1e-10f)
+        return;
+    const float frameTime = engine::World::Current().GetTime().DeltaTime();
+    const float weight = std::clamp(frameTime * rotateSpeed, 0.f, 1.f);
+    const glm::quat from = trans.Rotation();
+    glm::quat to = engine::LookRotation(direction);
+    // The short way round.
+    if (glm::dot(from, to) < 0.f)
+        to = -to;
+    trans.SetRotation(glm::normalize(glm::lerp(from, to, weight)));
+}
+
+}  // namespace Kelm
