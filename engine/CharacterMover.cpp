@@ -1,0 +1,137 @@
+#include "engine/CharacterMover.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Physics.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+// Pushed-out movers end this far from what they hit, so rounding cannot leave them inside.
+constexpr float kSkin = 1e-5f;
+constexpr int kPushRounds = 4;
+// Long moves are cut into steps of at most half the radius, so thin colliders are not skipped.
+constexpr float kShortestStep = 0.01f;
+constexpr int kMostSteps = 256;
+
+CollisionFlags SideOf(const glm::vec3& normal) {
+    if (normal.y > 0.7f)
+        return CollisionFlags::Below;
+    if (normal.y < -0.7f)
+        return CollisionFlags::Above;
+    return CollisionFlags::Sides;
+}
+
+WorldShape Translated(WorldShape shape, const glm::vec3& offset) {
+    shape.a += offset;
+    shape.b += offset;
+    return shape;
+}
+
+bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
+    for (const SceneObject* each = &object; each; each = each->Parent())
+        if (each == &ancestor)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void CharacterMover::SetRadius(float radius) {
+    if (radius < 0.f) {
+        Log::WarningF("{}: a radius cannot be negative ({}).", ToString(), radius);
+        return;
+    }
+    radius_ = radius;
+}
+
+void CharacterMover::SetHeight(float height) {
+    if (height < 0.f) {
+        Log::WarningF("{}: a height cannot be negative ({}).", ToString(), height);
+        return;
+    }
+    height_ = height;
+}
+
+WorldShape CharacterMover::Shape() const {
+    return CapsuleShape(GetTransform(), center_, radius_, height_, CapsuleAxis::Y);
+}
+
+CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
+    if (!IsLive()) {
+        Log::Warning(ToString() + " cannot move: it is disabled, inactive or being destroyed.");
+        return CollisionFlags::None;
+    }
+    if (!std::isfinite(motion.x) || !std::isfinite(motion.y) || !std::isfinite(motion.z)) {
+        Log::Warning(ToString() + " cannot move by an offset that is not a number.");
+        return CollisionFlags::None;
+    }
+    const std::vector<WorldShape> obstacles = Obstacles();
+    const WorldShape start = Shape();
+    const float stepLength = std::max(start.radius * 0.5f, kShortestStep);
+    const float wanted = std::ceil(glm::length(motion) / stepLength);
+    const int steps = wanted >= kMostSteps ? kMostSteps : std::max(1, static_cast<int>(wanted));
+    glm::vec3 step = motion / static_cast<float>(steps);
+
+    // The move is worked out on the shape alone; the transform is set once at the end.
+    CollisionFlags flags = CollisionFlags::None;
+    glm::vec3 offset(0.f);
+    for (int i = 0; i < steps; ++i) {
+        glm::vec3 next = offset + step;
+        // Wedged between colliders that push it back and forth: stay where it was last free.
+        if (!ResolveOverlaps(obstacles, start, next, step, flags))
+            break;
+        offset = next;
+    }
+    Transform& transform = GetTransform();
+    transform.SetPosition(transform.Position() + offset);
+    return flags;
+}
+
+std::vector<WorldShape> CharacterMover::Obstacles() const {
+    const Physics& physics = GetWorld().GetService<Physics>();
+    std::vector<WorldShape> obstacles;
+    for (const Collider* other : physics.Colliders()) {
+        // Colliders on the mover's own object and below it travel with it.
+        if (other->IsTrigger() || !physics.LayersCollide(Layer(), other->Layer()) ||
+            IsWithin(other->GetSceneObject(), GetSceneObject()))
+            continue;
+        obstacles.push_back(other->Shape());
+    }
+    return obstacles;
+}
+
+bool CharacterMover::ResolveOverlaps(const std::vector<WorldShape>& obstacles,
+                                     const WorldShape& start, glm::vec3& offset, glm::vec3& step,
+                                     CollisionFlags& flags) const {
+    for (int round = 0; round < kPushRounds; ++round) {
+        bool pushed = false;
+        for (const WorldShape& obstacle : obstacles) {
+            const WorldShape shape = Translated(start, offset);
+            if (!MayTouch(shape, obstacle, 0.f))
+                continue;
+            const Separation separation = Separate(shape, obstacle);
+            if (separation.distance >= -kSkin)
+                continue;
+            offset += separation.normal * (kSkin - separation.distance);
+            flags = flags | SideOf(separation.normal);
+            // The rest of the move slides along what was hit instead of running into it again.
+            const float into = glm::dot(step, separation.normal);
+            if (into < 0.f)
+                step -= separation.normal * into;
+            pushed = true;
+        }
+        if (!pushed)
+            return true;
+    }
+    const WorldShape shape = Translated(start, offset);
+    return std::none_of(obstacles.begin(), obstacles.end(), [&](const WorldShape& obstacle) {
+        return MayTouch(shape, obstacle, 0.f) && Separate(shape, obstacle).distance < -kSkin;
+    });
+}
+
+}  // namespace engine

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/Behaviour.h"
+#include "engine/Ray.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+// Where a ray met a collider.
+struct RaycastHit {
+    Collider* collider = nullptr;
+    glm::vec3 point{0.f};
+    glm::vec3 normal{0.f};
+    float distance = 0.f;
+};
+
+// A collider's shape placed in the world. Spheres and capsules are a segment grown by a radius
+// (a sphere's segment has equal ends); boxes are oriented boxes.
+struct WorldShape {
+    enum class Kind { Rounded, Box };
+    Kind kind = Kind::Rounded;
+    glm::vec3 a{0.f};  // segment start, or the box center
+    glm::vec3 b{0.f};  // segment end
+    float radius = 0.f;
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};  // box orientation
+    glm::vec3 halfExtents{0.f};              // box half size along its own axes
+};
+
+// How two shapes lie to each other. A negative distance is the depth of their overlap.
+struct Separation {
+    glm::vec3 normal{0.f, 1.f, 0.f};  // the way out for the first shape, away from the second
+    float distance = 0.f;
+    glm::vec3 point{0.f};  // where they touch (or come closest)
+};
+
+// The signed separation of two world shapes.
+Separation Separate(const WorldShape& first, const WorldShape& second);
+// False when the shapes are surely farther apart than the margin (a cheap test by bounding balls).
+bool MayTouch(const WorldShape& first, const WorldShape& second, float margin);
+// The ray with a unit direction; empty, with a warning, for a ray without a usable direction.
+std::optional<Ray> UnitRay(const Ray& ray);
+
+// A shape on a scene object, placed by the object's world transform (position, rotation and
+// lossy scale). Only colliders that are enabled, on an active object and not being destroyed
+// take part in queries and contacts. A collider destroyed on its own (its object staying) takes
+// part until the end of the frame, when the destruction is carried out.
+class Collider : public Behaviour {
+public:
+    // The physics layer, 0 to 31.
+    int Layer() const { return layer_; }
+    // Moves the collider to a layer; out-of-range layers are refused with a warning.
+    void SetLayer(int layer);
+    // Triggers report overlaps but never block movement.
+    bool IsTrigger() const { return trigger_; }
+    void SetTrigger(bool trigger) { trigger_ = trigger; }
+
+    // The nearest rigid body on this object or an ancestor, or nullptr.
+    RigidBody* AttachedRigidBody() const;
+    // True while the collider takes part in queries and contacts.
+    bool IsLive() const;
+    // The shape placed in the world now.
+    virtual WorldShape Shape() const = 0;
+    // Casts a ray against this collider only (never hit while it does not take part); a ray
+    // starting inside it does not hit it.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
+    // How this collider lies to another one (normal pointing away from the other).
+    Separation SeparationFrom(const Collider& other) const;
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
+private:
+    int layer_ = 0;
+    bool trigger_ = false;
+};
+
+// A box around a local center.
+class BoxCollider : public Collider {
+public:
+    const glm::vec3& Center() const { return center_; }
+    void SetCenter(const glm::vec3& center) { center_ = center; }
+    const glm::vec3& Size() const { return size_; }
+    // Sets the size; negative sizes are refused with a warning.
+    void SetSize(const glm::vec3& size);
+
+    WorldShape Shape() const override;
+
+private:
+    glm::vec3 center_{0.f};
+    glm::vec3 size_{1.f};
+};
+
+// A ball around a local center; scaled by the largest axis of the object's scale.
+class SphereCollider : public Collider {
+public:
+    const glm::vec3& Center() const { return center_; }
+    void SetCenter(const glm::vec3& center) { center_ = center; }
+    float Radius() const { return radius_; }
+    // Sets the radius; a negative radius is refused with a warning.
+    void SetRadius(float radius);
+
+    WorldShape Shape() const override;
+
+private:
+    glm::vec3 center_{0.f};
+    float radius_ = 0.5f;
+};
+
+// The local axis a capsule stands along.
+enum class CapsuleAxis { X, Y, Z };
+
+// A capsule around a local center; the height is end to end, caps included.
+class CapsuleCollider : public Collider {
+public:
+    const glm::vec3& Center() const { return center_; }
+    void SetCenter(const glm::vec3& center) { center_ = center; }
+    float Radius() const { return radius_; }
+    // Sets the radius; a negative radius is refused with a warning.
+    void SetRadius(float radius);
+    float Height() const { return height_; }
+    // Sets the height; a negative height is refused with a warning.
+    void SetHeight(float height);
+    CapsuleAxis Axis() const { return axis_; }
+    void SetAxis(CapsuleAxis axis) { axis_ = axis; }
+
+    WorldShape Shape() const override;
+
+private:
+    glm::vec3 center_{0.f};
+    float radius_ = 0.5f;
+    float height_ = 2.f;
+    CapsuleAxis axis_ = CapsuleAxis::Y;
+};
+
+// A capsule placed by a transform: shared by capsule colliders and character movers.
+WorldShape CapsuleShape(const Transform& transform, const glm::vec3& center, float radius,
+                        float height, CapsuleAxis axis);
+
+}  // namespace engine

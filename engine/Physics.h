@@ -1,0 +1,93 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/Collider.h"
+#include "engine/Object.h"
+#include "engine/Ray.h"
+
+namespace engine {
+
+class World;
+
+// The world's physics: ray queries against colliders, the layer collision matrix, and the
+// contact step. There are no dynamics; movement comes from CharacterMover and from the game.
+//
+// Contacts are computed once per frame in the Begin phase (before any behaviour runs), so they
+// describe where things stood after the previous frame. Pairs where at least one collider is a
+// trigger report trigger contacts when they overlap; pairs of solid colliders report collisions
+// when they touch and at least one of them is a character mover or belongs to a rigid body.
+// Exits come before enters, each in the order of the pair's instance ids. A collider that stops
+// taking part while in contact (disabled, deactivated, destroyed) produces its exits at once.
+class Physics {
+public:
+    static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
+    // Solid colliders closer than this count as touching.
+    static constexpr float kContactOffset = 0.01f;
+
+    explicit Physics(World& world);
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    // The nearest collider the ray enters within maxDistance. A ray starting inside a shape
+    // passes out of it without hitting it, so a pointer ray from a camera inside a large volume
+    // still finds the slot below.
+    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance,
+                                      std::uint32_t layerMask = kAllLayers,
+                                      bool hitTriggers = true) const;
+    // Every collider the ray enters within maxDistance, nearest first.
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance,
+                                       std::uint32_t layerMask = kAllLayers,
+                                       bool hitTriggers = true) const;
+
+    // Sets whether colliders on two layers meet (in queries of movers and in contacts).
+    void SetLayersCollide(int a, int b, bool collide);
+    // Whether colliders on two layers meet; all do unless told otherwise.
+    bool LayersCollide(int a, int b) const;
+
+    // Every collider taking part now, in order of enabling.
+    std::vector<Collider*> Colliders() const;
+
+private:
+    friend class Collider;
+
+    struct Contact {
+        Ref<Collider> first;  // the lower instance id
+        Ref<Collider> second;
+        bool trigger = false;
+        glm::vec3 point{0.f};
+        glm::vec3 normal{0.f};  // away from second, towards first
+    };
+    struct Delivery {
+        Contact contact;
+        bool enter = false;
+    };
+    using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void StepContacts();
+    std::map<PairKey, Contact> FindContacts() const;
+    template <class OnHit>
+    void CastEach(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers,
+                  OnHit onHit) const;
+    void Deliver(const Contact& contact, bool enter);
+    void DeliverNow(const Contact& contact, bool enter);
+
+    World& world_;
+    int hook_ = 0;
+    std::vector<Ref<Collider>> colliders_;
+    std::array<std::uint32_t, 32> layerMatrix_;
+    std::map<PairKey, Contact> contacts_;
+    std::deque<Delivery> deliveries_;
+    bool delivering_ = false;
+};
+
+}  // namespace engine
