@@ -57,6 +57,8 @@ public:
 
     // Requests the destruction of this behaviour at the end of the frame.
     void Destroy();
+    // True once its destruction (or its object's) has been requested.
+    bool IsDestroying() const { return destroying_; }
 
 protected:
     Behaviour() = default;

@@ -405,7 +405,7 @@ RigidBody* Collider::AttachedRigidBody() const {
 }
 
 bool Collider::IsLive() const {
-    return IsActiveAndEnabled() && !GetSceneObject().IsDestroying();
+    return IsActiveAndEnabled() && !IsDestroying();
 }
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {
