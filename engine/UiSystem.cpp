@@ -1,5 +1,7 @@
 #include "engine/UiSystem.h"
 
+#include "engine/Screen.h"
+
 #include <algorithm>
 
 #include "engine/Canvas.h"
@@ -36,14 +38,12 @@ bool TakesHit(const Graphic& graphic, glm::vec2 screenPoint) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::UiSystem(World& world) : world_(world) {
+    FollowInput();
+}
 
-void UiSystem::SetScreenSize(glm::vec2 size) {
-    if (!(size.x > 0.f && size.y > 0.f)) {
-        Log::WarningF("UI screen size {}x{} ignored", size.x, size.y);
-        return;
-    }
-    screenSize_ = size;
+glm::vec2 UiSystem::ScreenSize() const {
+    return world_.GetService<Screen>().Size();
 }
 
 void UiSystem::SetSortingLayers(std::vector<std::string> backToFront) {

@@ -51,10 +51,8 @@ class UiSystem {
 public:
     explicit UiSystem(World& world);
 
-    // The screen size in pixels (default 1080x1920).
-    glm::vec2 ScreenSize() const { return screenSize_; }
-    // Ignored, with a warning, unless both sides are positive.
-    void SetScreenSize(glm::vec2 size);
+    // The screen size in pixels, as the screen service has it.
+    glm::vec2 ScreenSize() const;
 
     // The sorting layers, back to front (default just "Default"). Ignored, with a warning, when
     // empty.
@@ -76,20 +74,17 @@ public:
 
     // Feeds one frame of the pointer: presses, drags and releases go to the widgets.
     void ProcessPointer(const PointerSample& sample);
-    // Feeds the UI from the world's input service at the start of every frame (once, however
-    // often called); defined with the input glue (UiInputBridge.cpp).
-    void FollowInput();
 
 private:
     // The widget at or above the top-most hit, as the behaviour that implements it.
     Behaviour* TargetAt(glm::vec2 screenPoint) const;
     int LayerRank(const std::string& name) const;
+    // Feeds the UI from the world's input service at the start of every frame.
+    void FollowInput();
 
     World& world_;
-    glm::vec2 screenSize_{1080.f, 1920.f};
     std::vector<std::string> sortingLayers_{"Default"};
     Ref<Behaviour> pressed_;
-    bool followsInput_ = false;
 };
 
 }  // namespace engine

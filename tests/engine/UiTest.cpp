@@ -9,7 +9,9 @@
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Image.h"
+#include "engine/InputDriver.h"
 #include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "engine/Slider.h"
 #include "engine/TextLabel.h"
 #include "engine/Toggle.h"
@@ -101,7 +103,7 @@ class RectResolution : public UiTest, public ::testing::WithParamInterface<RectC
 // The widget sits in a panel inset by 40 canvas units on every side of the canvas.
 TEST_P(RectResolution, BothViewsResolveToTheSameScreenRectangle) {
     const RectCase& c = GetParam();
-    ui.SetScreenSize(c.screen);
+    world.GetService<Screen>().SetSize(static_cast<int>(c.screen.x), static_cast<int>(c.screen.y));
     Canvas& canvas = MakeCanvas("hud");
     canvas.SetMatchWidthOrHeight(c.match);
     auto& panel = MakeChild("panel", canvas).AddComponent<RectTransform>();
@@ -232,17 +234,16 @@ TEST_F(UiTest, CanvasScaleFactorFollowsWidthHeightOrTheirBlend) {
     }
 }
 
-TEST_F(UiTest, CanvasObjectCoversTheScreenWhateverItsAnchorsAndBadSizesAreIgnored) {
+TEST_F(UiTest, CanvasObjectCoversTheScreenWhateverItsAnchorsAndABadReferenceIsIgnored) {
     Canvas& canvas = MakeCanvas("hud");
     auto& own = *canvas.GetSceneObject().GetComponent<RectTransform>();
     own.SetAnchors({.2f, .2f}, {.3f, .3f});
-    ui.SetScreenSize({540, 960});
-    ui.SetScreenSize({-5, 960});
+    world.GetService<Screen>().SetSize(540, 960);
     canvas.SetReferenceResolution({0, 0});
 
     ExpectRectNear(own.ScreenRect(), {{0, 0}, {540, 960}});
     ExpectRectNear(own.WorldRect(), {{0, 0}, {1080, 1920}});
-    EXPECT_EQ(headless.LogLines().Messages(LogLevel::Warning).size(), 2u);
+    EXPECT_EQ(headless.LogLines().Messages(LogLevel::Warning).size(), 1u);
 }
 
 TEST_F(UiTest, ScaleOnAPopUpShrinksItAndItsChildrenAboutItsPivot) {
@@ -625,7 +626,8 @@ TEST_F(UiTest, SliderClampsRaisesOnChangeAndFollowsTheDraggedPointer) {
 // --- Driver ---
 
 TEST_F(UiTest, DriverPressesAndReleasesAtTheWidgetsCentreOnScreen) {
-    ui.SetScreenSize({540, 960});  // half size: widget centres land at half their canvas place
+    world.GetService<Screen>().SetSize(
+        540, 960);  // half size: widget centres land at half their canvas place
     Canvas& canvas = MakeCanvas("hud");
     Image& buy = MakeImage("buy", canvas, {100, 200}, {200, 100});
     std::vector<PointerSample> fed;
@@ -647,6 +649,15 @@ TEST_F(UiTest, DriverPressesAndReleasesAtTheWidgetsCentreOnScreen) {
     EXPECT_FALSE(recording.Click(noRect));
     EXPECT_EQ(fed.size(), 2u);
     EXPECT_EQ(headless.LogLines().Messages(LogLevel::Warning).size(), 2u);
+}
+
+TEST_F(UiTest, ATapThroughTheWorldsInputClicksTheButtonUnderIt) {
+    Canvas& canvas = MakeCanvas("hud");
+    int clicks = 0;
+    Button& buy = MakeButton("buy", canvas, {100, 200}, {200, 100}, clicks);
+    const Rect rect = buy.GetSceneObject().GetComponent<RectTransform>()->ScreenRect();
+    world.GetService<InputDriver>().TapAndStep(rect.Center());
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -5,9 +5,6 @@
 namespace engine {
 
 void UiSystem::FollowInput() {
-    if (followsInput_)
-        return;
-    followsInput_ = true;
     // Asked for first, so its Begin hook (which applies the queued events) runs before ours.
     Input& input = world_.GetService<Input>();
     world_.AddFrameHook(FramePhase::Begin, [this, &input] {
