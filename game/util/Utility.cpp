@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/Input.h"
 #include "engine/Transform.h"
+#include "engine/UiSystem.h"
 
 namespace Kelm {
 namespace {
@@ -13,6 +15,12 @@ engine::Random& Draws() {
 }
 
 }  // namespace
+
+bool Utility::IsPointerOverUIObject() {
+    engine::World& world = engine::World::Current();
+    return world.GetService<engine::UiSystem>().IsPointerOverUi(
+        world.GetService<engine::Input>().PointerPosition());
+}
 
 bool Utility::RandWithRate(float rate) {
     return Draws().Value() < rate;

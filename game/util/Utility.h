@@ -17,6 +17,8 @@ namespace Kelm {
 // Pointer, random, clock and facing helpers. Random draws come from the world's seeded source.
 class Utility {
 public:
+    // True when the pointer is over at least one UI widget.
+    static bool IsPointerOverUIObject();
     // True with the given chance: a uniform draw from [0, 1] is below the rate.
     static bool RandWithRate(float rate);
     // A uniform index into a list of this many entries.
