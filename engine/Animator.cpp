@@ -1,0 +1,428 @@
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/AnimationClip.h"
+#include "engine/AnimationEventRelay.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+
+namespace engine {
+namespace {
+
+// State behaviours that keep asking for other states (A enters B, B enters A ...) are cut off
+// after this many switches in one go.
+constexpr int kMostSwitchesAtOnce = 16;
+
+const std::string kNoState;
+
+// Holds a flag up for a scope, also when a callback throws.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Raised() { flag_ = false; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+};
+
+std::string_view TypeText(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+bool Compare(double value, ConditionMode mode, double threshold) {
+    switch (mode) {
+        case ConditionMode::Greater:
+            return value > threshold;
+        case ConditionMode::Less:
+            return value < threshold;
+        case ConditionMode::Equals:
+            return value == threshold;
+        case ConditionMode::NotEqual:
+            return value != threshold;
+        case ConditionMode::True:
+        case ConditionMode::False:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    // Only the values here: the object is not attached yet, so states are entered in OnCreate.
+    controller_ = std::move(controller);
+    if (controller_)
+        for (const AnimatorParameter& parameter : controller_->Parameters())
+            values_.push_back(parameter.defaultValue);
+}
+
+Animator::~Animator() = default;
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    if (changing_ || updating_) {
+        Log::WarningF("{}: the controller cannot change while the animator is updating.",
+                      ToString());
+        return;
+    }
+    controller_ = std::move(controller);
+    values_.clear();
+    if (controller_)
+        for (const AnimatorParameter& parameter : controller_->Parameters())
+            values_.push_back(parameter.defaultValue);
+    if (created_)
+        Start();
+}
+
+void Animator::OnCreate() {
+    created_ = true;
+    Start();
+}
+
+void Animator::OnEnable() {
+    GetWorld().GetService<System>().Add(*this);
+}
+
+void Animator::OnDisable() {
+    GetWorld().GetService<System>().Remove(*this);
+}
+
+void Animator::Start() {
+    behaviours_.clear();
+    current_ = -1;
+    time_ = 0;
+    fresh_ = false;
+    pending_.reset();
+    if (!controller_)
+        return;
+    for (const AnimatorState& state : controller_->States()) {
+        auto& own = behaviours_.emplace_back();
+        for (const StateBehaviourRecipe& recipe : state.behaviours)
+            if (auto made = recipe())
+                own.push_back(std::move(made));
+    }
+    if (controller_->DefaultState() >= 0)
+        ChangeState(controller_->DefaultState(), 0);
+}
+
+// --- Parameters ---
+
+int Animator::Find(std::string_view name, AnimatorParameterType type, bool orTrigger) const {
+    const int index = controller_ ? controller_->FindParameter(name) : -1;
+    if (index < 0) {
+        WarnOnce(warnedParameters_, name,
+                 fmt::format("{}: no animator parameter '{}'.", ToString(), name));
+        return -1;
+    }
+    const AnimatorParameterType actual =
+        controller_->Parameters()[static_cast<std::size_t>(index)].type;
+    if (actual != type && !(orTrigger && actual == AnimatorParameterType::Trigger)) {
+        WarnOnce(warnedParameters_, name,
+                 fmt::format("{}: animator parameter '{}' is a {}, not a {}.", ToString(), name,
+                             TypeText(actual), TypeText(type)));
+        return -1;
+    }
+    return index;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (const int index = Find(name, AnimatorParameterType::Bool); index >= 0)
+        values_[static_cast<std::size_t>(index)].flag = value;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (const int index = Find(name, AnimatorParameterType::Float); index >= 0)
+        values_[static_cast<std::size_t>(index)].number = value;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (const int index = Find(name, AnimatorParameterType::Int); index >= 0)
+        values_[static_cast<std::size_t>(index)].integer = value;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (const int index = Find(name, AnimatorParameterType::Trigger); index >= 0)
+        values_[static_cast<std::size_t>(index)].flag = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (const int index = Find(name, AnimatorParameterType::Trigger); index >= 0)
+        values_[static_cast<std::size_t>(index)].flag = false;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const int index = Find(name, AnimatorParameterType::Bool, true);
+    return index >= 0 && values_[static_cast<std::size_t>(index)].flag;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const int index = Find(name, AnimatorParameterType::Float);
+    return index >= 0 ? values_[static_cast<std::size_t>(index)].number : 0.f;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const int index = Find(name, AnimatorParameterType::Int);
+    return index >= 0 ? values_[static_cast<std::size_t>(index)].integer : 0;
+}
+
+// --- State ---
+
+const AnimatorState* Animator::CurrentState() const {
+    if (!controller_ || current_ < 0)
+        return nullptr;
+    return &controller_->States()[static_cast<std::size_t>(current_)];
+}
+
+const std::string& Animator::CurrentStateName() const {
+    const AnimatorState* state = CurrentState();
+    return state ? state->name : kNoState;
+}
+
+bool Animator::IsInState(std::string_view name) const {
+    const AnimatorState* state = CurrentState();
+    return state && state->name == name;
+}
+
+const AnimationClip* Animator::CurrentClip() const {
+    const AnimatorState* state = CurrentState();
+    return state ? state->clip.get() : nullptr;
+}
+
+double Animator::ExactNormalizedTime() const {
+    if (current_ < 0)
+        return 0;
+    const AnimationClip* clip = CurrentClip();
+    if (!clip || clip->Length() <= 0)
+        return 1;
+    return time_ / clip->Length();
+}
+
+float Animator::NormalizedTime() const {
+    return static_cast<float>(ExactNormalizedTime());
+}
+
+StateInfo Animator::Info() const {
+    const AnimatorState* state = CurrentState();
+    return {state ? std::string_view(state->name) : std::string_view(), CurrentClip(),
+            NormalizedTime()};
+}
+
+bool Animator::Play(std::string_view stateName, float normalizedTime) {
+    const int state = controller_ ? controller_->FindState(stateName) : -1;
+    if (state < 0) {
+        WarnOnce(warnedStates_, stateName,
+                 fmt::format("{}: no animator state '{}' to play.", ToString(), stateName));
+        return false;
+    }
+    if (!std::isfinite(normalizedTime) || normalizedTime < 0) {
+        Log::WarningF("{}: state '{}' played from an invalid time; it starts at 0.", ToString(),
+                      stateName);
+        normalizedTime = 0;
+    }
+    ChangeState(state, normalizedTime);
+    return true;
+}
+
+void Animator::SetSpeed(float speed) {
+    if (!std::isfinite(speed) || speed < 0) {
+        Log::WarningF("{}: speed {} is invalid; it stays {}.", ToString(), speed, speed_);
+        return;
+    }
+    speed_ = speed;
+}
+
+// --- Update ---
+
+void Animator::Update(float frameSeconds) {
+    const double seconds = static_cast<double>(frameSeconds) * speed_;
+    if (!(seconds > 0) || !CurrentState())
+        return;
+    const Raised updating(updating_);
+    if (const AnimatorTransition* transition = PickTransition()) {
+        ConsumeTriggers(*transition);
+        ChangeState(transition->to, 0);
+    }
+    Advance(seconds * CurrentState()->speed);
+}
+
+const AnimatorTransition* Animator::PickTransition() const {
+    for (const AnimatorTransition& transition : controller_->AnyStateTransitions())
+        if ((transition.canTransitionToSelf || transition.to != current_) && Holds(transition))
+            return &transition;
+    for (const AnimatorTransition& transition : CurrentState()->transitions)
+        if (Holds(transition))
+            return &transition;
+    return nullptr;
+}
+
+bool Animator::Holds(const AnimatorTransition& transition) const {
+    if (transition.broken)
+        return false;
+    // A state that has not played a single update yet has reached no exit time, so its keys
+    // at the start still fire.
+    if (transition.exitTime && (fresh_ || ExactNormalizedTime() < *transition.exitTime))
+        return false;
+    return std::all_of(transition.conditions.begin(), transition.conditions.end(),
+                       [&](const AnimatorCondition& condition) { return Holds(condition); });
+}
+
+bool Animator::Holds(const AnimatorCondition& condition) const {
+    const AnimatorValue& value = values_[static_cast<std::size_t>(condition.parameter)];
+    switch (controller_->Parameters()[static_cast<std::size_t>(condition.parameter)].type) {
+        case AnimatorParameterType::Bool:
+        case AnimatorParameterType::Trigger:
+            return value.flag == (condition.mode == ConditionMode::True);
+        case AnimatorParameterType::Float:
+            return Compare(value.number, condition.mode, condition.threshold);
+        case AnimatorParameterType::Int:
+            return Compare(value.integer, condition.mode, condition.threshold);
+    }
+    return false;
+}
+
+void Animator::ConsumeTriggers(const AnimatorTransition& transition) {
+    for (const AnimatorCondition& condition : transition.conditions) {
+        const auto index = static_cast<std::size_t>(condition.parameter);
+        if (controller_->Parameters()[index].type == AnimatorParameterType::Trigger)
+            values_[index].flag = false;
+    }
+}
+
+void Animator::ChangeState(int state, float normalizedTime) {
+    pending_ = PendingPlay{state, normalizedTime};
+    // A switch asked for from a state behaviour waits for the running switch to finish, so
+    // every behaviour sees its enter and exit in pairs.
+    if (changing_)
+        return;
+    const Raised changing(changing_);
+    for (int switches = 0; pending_; ++switches) {
+        if (switches == kMostSwitchesAtOnce) {
+            Log::ErrorF("{}: state behaviours keep switching states; stopped in '{}'.", ToString(),
+                        CurrentStateName());
+            pending_.reset();
+            break;
+        }
+        if (current_ >= 0) {
+            const StateInfo leaving = Info();
+            for (const auto& behaviour : behaviours_[static_cast<std::size_t>(current_)])
+                behaviour->OnStateExit(*this, leaving);
+        }
+        // An exit callback may have picked another destination; that one is entered instead.
+        const PendingPlay target = *pending_;
+        pending_.reset();
+        Enter(target);
+    }
+}
+
+void Animator::Enter(const PendingPlay& target) {
+    current_ = target.state;
+    ++generation_;
+    fresh_ = true;
+    time_ = 0;
+    if (const AnimationClip* clip = CurrentClip()) {
+        time_ = static_cast<double>(target.normalizedTime) * clip->Length();
+        if (!clip->IsLooping())
+            time_ = std::min(time_, static_cast<double>(clip->Length()));
+    }
+    const StateInfo entering = Info();
+    for (const auto& behaviour : behaviours_[static_cast<std::size_t>(current_)])
+        behaviour->OnStateEnter(*this, entering);
+}
+
+void Animator::Advance(double seconds) {
+    const std::uint64_t generation = generation_;
+    const AnimationClip* clip = CurrentClip();
+    const bool includeFrom = fresh_;
+    fresh_ = false;
+    if (clip) {
+        const double from = time_;
+        time_ += seconds;
+        if (!clip->IsLooping())
+            time_ = std::min(time_, static_cast<double>(clip->Length()));
+        passed_.clear();
+        clip->EventsPassed(from, time_, includeFrom, passed_);
+        FireKeys(generation);
+    }
+    NotifyUpdate(generation);
+}
+
+void Animator::FireKeys(std::uint64_t generation) {
+    for (const AnimationEvent* key : passed_) {
+        // Leaving the state (or being switched off) from a handler ends the old state's keys.
+        if (generation_ != generation || !IsActiveAndEnabled())
+            return;
+        if (!AnimationEventRelay::Send(GetSceneObject(), *key))
+            WarnOnce(warnedKeys_, key->name,
+                     fmt::format("{}: key frame '{}' reached no handler.", ToString(), key->name));
+    }
+}
+
+void Animator::NotifyUpdate(std::uint64_t generation) {
+    if (generation_ != generation || current_ < 0)
+        return;
+    const StateInfo info = Info();
+    for (const auto& behaviour : behaviours_[static_cast<std::size_t>(current_)]) {
+        behaviour->OnStateUpdate(*this, info);
+        if (generation_ != generation)
+            return;
+    }
+}
+
+void Animator::WarnOnce(NameSet& seen, std::string_view name, std::string_view text) const {
+    if (seen.contains(name))
+        return;
+    seen.emplace(name);
+    Log::Warning(text);
+}
+
+// --- System ---
+
+Animator::System::System(World& world) : world_(world) {
+    hook_ = world_.AddFrameHook(FramePhase::AfterFrame, [this] { Step(); });
+}
+
+Animator::System::~System() {
+    world_.RemoveFrameHook(hook_);
+}
+
+void Animator::System::Add(Animator& animator) {
+    animators_.emplace_back(animator);
+}
+
+void Animator::System::Remove(Animator& animator) {
+    // Emptied rather than erased: Remove may run from inside Step.
+    for (Ref<Animator>& slot : animators_)
+        if (slot == &animator)
+            slot.Reset();
+}
+
+void Animator::System::Step() {
+    std::erase_if(animators_, [](const Ref<Animator>& slot) { return !slot; });
+    const Time& time = world_.GetTime();
+    // Animators that join during the step start with the next frame.
+    const std::size_t count = animators_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Animator* animator = animators_[i].Get();
+        if (!animator || !animator->IsActiveAndEnabled() ||
+            animator->GetSceneObject().IsDestroying())
+            continue;
+        animator->Update(animator->UpdateInRealTime() ? time.UnscaledDeltaTime()
+                                                      : time.DeltaTime());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AnimatorController.h"
+#include "engine/Behaviour.h"
+#include "engine/Object.h"
+#include "engine/StateBehaviour.h"
+
+namespace engine {
+
+class AnimationClip;
+struct AnimationEvent;
+class World;
+
+// Plays an animator controller on one object: its own parameter values, current state and
+// clip time, and its own instances of the state behaviours. Animators are updated once per
+// frame after every OnFrame (Animator::System); each update first takes at most one
+// transition (any-state transitions first, then the current state's, in authored order),
+// then advances the clip and sends the key frames passed to the AnimationEventRelays on the
+// object, then calls OnStateUpdate. An animator that gets no time in a frame (time scale 0,
+// speed 0) is frozen: it takes no transition and fires nothing.
+class Animator : public Behaviour {
+public:
+    class System;
+
+    Animator() = default;
+    explicit Animator(std::shared_ptr<const AnimatorController> controller);
+    ~Animator() override;
+
+    // Switches to another controller (or none): parameters go back to their defaults, state
+    // behaviours are made afresh and the default state is entered. Refused, with a warning,
+    // from inside a state behaviour or key frame handler of this animator.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
+
+    // Parameter access. An unknown name or a parameter of another type changes nothing and
+    // reads as false / 0; it is warned about once per name.
+    void SetBool(std::string_view name, bool value);
+    void SetFloat(std::string_view name, float value);
+    void SetInteger(std::string_view name, int value);
+    // Sets a trigger; it stays set until a transition that tests it fires, or ResetTrigger.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    // The value of a bool, or whether a trigger is set.
+    bool GetBool(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    int GetInteger(std::string_view name) const;
+
+    // The current state's name; empty without a controller or states.
+    const std::string& CurrentStateName() const;
+    // True when the current state has this name.
+    bool IsInState(std::string_view name) const;
+    // The current state's clip, or nullptr (for the renderer).
+    const AnimationClip* CurrentClip() const;
+    // Clip time over clip length. It keeps growing over the loops of a looping clip (2.25 is a
+    // quarter into the third loop) and stops at 1 at the end of a clip that does not loop. A
+    // state without a clip (or with a clip of no length) reads 1: it has nothing left to play.
+    float NormalizedTime() const;
+    // Switches to a state now, starting at this normalised time; key frames at exactly the
+    // start time fire on the next update. False, with a warning once per name, for an unknown
+    // state. Called from a state behaviour, the switch happens once that call is over.
+    bool Play(std::string_view stateName, float normalizedTime = 0);
+
+    // Multiplies the time this animator gets (0 or more; default 1).
+    float Speed() const { return speed_; }
+    void SetSpeed(float speed);
+    // Whether the animation moves the object itself; kept for the renderer and game code.
+    bool ApplyRootMotion() const { return applyRootMotion_; }
+    void SetApplyRootMotion(bool apply) { applyRootMotion_ = apply; }
+    // Whether the animator runs on real time (UI animation that plays on while the game is
+    // paused) instead of game time.
+    bool UpdateInRealTime() const { return updateInRealTime_; }
+    void SetUpdateInRealTime(bool realTime) { updateInRealTime_ = realTime; }
+
+    // Steps the animators of a world once per frame, in FramePhase::AfterFrame.
+    class System {
+    public:
+        explicit System(World& world);
+        ~System();
+        System(const System&) = delete;
+        System& operator=(const System&) = delete;
+
+        // Starts updating an animator (it joins when enabled).
+        void Add(Animator& animator);
+        // Stops updating an animator (it leaves when disabled).
+        void Remove(Animator& animator);
+
+    private:
+        void Step();
+
+        World& world_;
+        int hook_;
+        std::vector<Ref<Animator>> animators_;  // in order of joining; emptied slots are swept
+    };
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct PendingPlay {
+        int state;
+        float normalizedTime;
+    };
+    using NameSet = std::set<std::string, std::less<>>;
+
+    void Update(float frameSeconds);
+    void Start();
+    const AnimatorState* CurrentState() const;
+    StateInfo Info() const;
+    double ExactNormalizedTime() const;
+    const AnimatorTransition* PickTransition() const;
+    bool Holds(const AnimatorTransition& transition) const;
+    bool Holds(const AnimatorCondition& condition) const;
+    void ConsumeTriggers(const AnimatorTransition& transition);
+    void ChangeState(int state, float normalizedTime);
+    void Enter(const PendingPlay& target);
+    void Advance(double seconds);
+    void FireKeys(std::uint64_t generation);
+    void NotifyUpdate(std::uint64_t generation);
+    // Index of the parameter when it has this type (or is a trigger, when allowed); else -1
+    // after a warning once per name.
+    int Find(std::string_view name, AnimatorParameterType type, bool orTrigger = false) const;
+    void WarnOnce(NameSet& seen, std::string_view name, std::string_view text) const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<AnimatorValue> values_;                                     // per parameter
+    std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // per state
+    int current_ = -1;
+    double time_ = 0;               // clip seconds since entering, growing over loops
+    bool fresh_ = false;            // entered since the last advance: keys at the start time fire
+    std::uint64_t generation_ = 0;  // counts state entries, so loops notice a switch
+    std::optional<PendingPlay> pending_;
+    bool changing_ = false;
+    bool updating_ = false;
+    bool created_ = false;
+    std::vector<const AnimationEvent*> passed_;  // reused key frame buffer
+    float speed_ = 1;
+    bool applyRootMotion_ = false;
+    bool updateInRealTime_ = false;
+    mutable NameSet warnedParameters_;
+    mutable NameSet warnedStates_;
+    mutable NameSet warnedKeys_;
+};
+
+}  // namespace engine
