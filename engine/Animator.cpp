@@ -418,7 +418,7 @@ void Animator::System::Step() {
     for (std::size_t i = 0; i < count; ++i) {
         Animator* animator = animators_[i].Get();
         if (!animator || !animator->IsActiveAndEnabled() ||
-            animator->GetSceneObject().IsDestroying())
+            animator->IsDestroying())
             continue;
         animator->Update(animator->UpdateInRealTime() ? time.UnscaledDeltaTime()
                                                       : time.DeltaTime());

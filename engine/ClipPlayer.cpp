@@ -139,7 +139,7 @@ void ClipPlayer::System::Step() {
     const std::size_t count = players_.size();
     for (std::size_t i = 0; i < count; ++i) {
         ClipPlayer* player = players_[i].Get();
-        if (!player || !player->IsActiveAndEnabled() || player->GetSceneObject().IsDestroying())
+        if (!player || !player->IsActiveAndEnabled() || player->IsDestroying())
             continue;
         player->Update(player->UpdateInRealTime() ? time.UnscaledDeltaTime() : time.DeltaTime());
     }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/StateBehaviour.h"
+
+// Switches root motion for its animation state, optionally snapping the animated object back
+// onto its parent's pose on entry and on exit.
+class ActiveRootMotion : public engine::StateBehaviour {
+public:
+    explicit ActiveRootMotion(bool isActive = true, bool resetOnStart = true,
+                              bool resetOnExit = false)
+        : isActive(isActive), resetOnStart(resetOnStart), resetOnExit(resetOnExit) {}
+
+    void OnStateEnter(engine::Animator& animator, const engine::StateInfo& state) override;
+    void OnStateExit(engine::Animator& animator, const engine::StateInfo& state) override;
+
+    bool isActive;
+    bool resetOnStart;
+    bool resetOnExit;
+
+private:
+    // Moves the animated object to its parent's world position and rotation.
+    static void ResetToParent(engine::Animator& animator);
+};
