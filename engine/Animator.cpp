@@ -417,8 +417,7 @@ void Animator::System::Step() {
     const std::size_t count = animators_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Animator* animator = animators_[i].Get();
-        if (!animator || !animator->IsActiveAndEnabled() ||
-            animator->IsDestroying())
+        if (!animator || !animator->IsActiveAndEnabled() || animator->IsDestroying())
             continue;
         animator->Update(animator->UpdateInRealTime() ? time.UnscaledDeltaTime()
                                                       : time.DeltaTime());

@@ -218,7 +218,9 @@ Subscription& Subscription::AddTo(Ref<Object> object) {
     const Ref<SceneObject> holder = HolderOf(object.Get());
     sink->SetGuard([object, holder] {
         const SceneObject* scene = holder.Get();
-        return !object || (scene && scene->IsDestroying());
+        const auto* behaviour = dynamic_cast<const Behaviour*>(object.Get());
+        return !object || (scene && scene->IsDestroying()) ||
+               (behaviour && behaviour->IsDestroying());
     });
     if (sink->CheckClosed())
         return *this;  // tied to something already gone

@@ -135,7 +135,9 @@ bool Playable::TargetGone() const {
     if (!bound_)
         return false;
     const SceneObject* holder = holder_.Get();
-    return !target_ || (holder && holder->IsDestroying());
+    const auto* behaviour = dynamic_cast<const Behaviour*>(target_.Get());
+    return !target_ || (holder && holder->IsDestroying()) ||
+           (behaviour && behaviour->IsDestroying());
 }
 
 void Playable::Release() {

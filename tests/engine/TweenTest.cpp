@@ -529,5 +529,22 @@ TEST(TweenHandles, OutliveTheirWorld) {
     sequence.Append(tween).AppendCallback([] {});
 }
 
+TEST(TweenTargets, ABehaviourDestroyedOnItsOwnStopsItsTweenAtOnce) {
+    HeadlessWorld headless;
+    float value = 0.f;
+    class Flash : public Behaviour {};
+    SceneObject& champion = headless.World().CreateObject("champion");
+    Flash& flash = champion.AddComponent<Flash>();
+    Tween tween = headless.World().GetService<Tweens>().FloatTo(
+        [&] { return value; }, [&](float v) { value = v; }, 1.f, 1.f);
+    tween.SetTarget(Ref<Object>(flash));
+    headless.Step(3);
+    const float before = value;
+    flash.Destroy();
+    headless.Step();
+    EXPECT_EQ(value, before);
+    EXPECT_FALSE(tween.IsActive());
+}
+
 }  // namespace
 }  // namespace engine
