@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/Observable.h"
 #include "game/core/MessageHandler.h"
 #include "game/core/MessageRouter.h"
 
@@ -32,6 +33,9 @@ public:
     // Unregisters the callable the token names from class T.
     template <class T>
     static void RemoveHandler(HandlerToken token);
+    // A stream of the messages of class T: subscribing adds a handler, disposing removes it.
+    template <class T>
+    static engine::Observable<T> AsObservable();
 
 private:
     // The registry's router; none, with an error, when it is neither registered nor made.
@@ -68,6 +72,13 @@ template <class T>
 void GameUtils::RemoveHandler(HandlerToken token) {
     if (const auto router = Router())
         router->RemoveHandler<T>(token);
+}
+
+template <class T>
+engine::Observable<T> GameUtils::AsObservable() {
+    return engine::FromEvent<T>(
+        [](std::function<void(const T&)> handler) { return AddHandler<T>(std::move(handler)); },
+        [](HandlerToken token) { RemoveHandler<T>(token); });
 }
 
 }  // namespace Orvane

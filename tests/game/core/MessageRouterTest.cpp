@@ -291,4 +291,16 @@ TEST_F(RoutedThroughTheRegistry, AfterASceneUnloadAMessageReachesNobody) {
     EXPECT_EQ(calls, 1) << "handlers added by the next scene work again";
 }
 
+TEST_F(RoutedThroughTheRegistry, AsObservableAddsOnSubscribeAndRemovesOnDispose) {
+    std::vector<bool> seen;
+    auto stream = Orvane::GameUtils::AsObservable<InternetMessage>();
+    Orvane::GameUtils::RaiseMessage(InternetMessage{false});
+    engine::Subscription subscription =
+        stream.Subscribe([&](const InternetMessage& msg) { seen.push_back(msg.isConnected); });
+    Orvane::GameUtils::RaiseMessage(InternetMessage{true});
+    subscription.Dispose();
+    Orvane::GameUtils::RaiseMessage(InternetMessage{false});
+    EXPECT_EQ(seen, std::vector<bool>{true});
+}
+
 }  // namespace
