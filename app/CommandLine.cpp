@@ -2,6 +2,7 @@
 
 #include "app/ExitCode.h"
 #include "app/PlayCommand.h"
+#include "app/SaveCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -57,6 +58,7 @@ CommandLine::CommandLine(Context context)
 
     // The game's subcommands, in the order --help lists them.
     Add(std::make_unique<PlayCommand>());
+    Add(std::make_unique<SaveCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -1,0 +1,150 @@
+#include "game/core/GameSaveFileExtend.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/core/GameSaveFile.h"
+
+namespace Kelm {
+namespace {
+
+// Header record: root object id 1, header id -1, format version 1.0.
+constexpr std::array<unsigned char, 17> kHeader = {0x00, 0x01, 0x00, 0x00, 0x00, 0xFF,
+                                                   0xFF, 0xFF, 0xFF, 0x01, 0x00, 0x00,
+                                                   0x00, 0x00, 0x00, 0x00, 0x00};
+// String object record with object id 1.
+constexpr std::array<unsigned char, 5> kStringRecord = {0x06, 0x01, 0x00, 0x00, 0x00};
+constexpr unsigned char kEndRecord = 0x0B;
+// A 32-bit length takes at most five 7-bit groups.
+constexpr int kMaxLengthBytes = 5;
+
+std::filesystem::path SavePath(std::string_view fileName) {
+    const std::filesystem::path& folder = engine::World::Current().PersistentDataPath();
+    return folder.string() + "/" + std::string(fileName);
+}
+
+bool StartsWith(std::string_view bytes, std::size_t at, const auto& expected) {
+    if (bytes.size() - at < expected.size())
+        return false;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (static_cast<unsigned char>(bytes[at + i]) != expected[i])
+            return false;
+    return true;
+}
+
+// Reads a 7-bit-group length at `at`, moving `at` past it; empty when cut off or too long.
+std::optional<std::uint64_t> ReadLength(std::string_view bytes, std::size_t& at) {
+    std::uint64_t value = 0;
+    for (int group = 0; group < kMaxLengthBytes; ++group) {
+        if (at >= bytes.size())
+            return std::nullopt;
+        const auto byte = static_cast<unsigned char>(bytes[at++]);
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << (7 * group);
+        if ((byte & 0x80) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+// Moves an unreadable save out of the way (never deleting it) and says so once.
+void SetAsideUnreadable(const std::filesystem::path& path, const std::string& reason) {
+    if (auto kept = engine::Files::SetAside(path)) {
+        engine::Log::WarningF(
+            "Save file {} cannot be read ({}); it was kept as {} and the game starts from the "
+            "defaults",
+            path.string(), reason, kept->string());
+        return;
+    }
+    engine::Log::WarningF(
+        "Save file {} cannot be read ({}) and could not be set aside; the game starts from the "
+        "defaults",
+        path.string(), reason);
+}
+
+}  // namespace
+
+void GameSaveFileExtend::CallFunction(GameSaveFile& saveFile, std::string_view funcName) {
+    if (GameSaveFile::Method method = GameSaveFile::FindMethod(funcName))
+        (saveFile.*method)();
+}
+
+bool GameSaveFileExtend::Save(const GameSaveFile& saveFile, std::string_view fileName) {
+    return engine::Files::WriteAtomic(SavePath(fileName), EncodeStream(saveFile.ToJson()));
+}
+
+bool GameSaveFileExtend::Load(GameSaveFile& saveFile, std::string_view fileName) {
+    const std::filesystem::path path = SavePath(fileName);
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return false;
+    std::string error = "the file cannot be opened";
+    const std::optional<std::string> bytes = engine::Files::Read(path);
+    std::optional<std::string> text;
+    if (bytes)
+        text = DecodeStream(*bytes, error);
+    // Parsed into a copy, so an unreadable file leaves the record exactly as it was.
+    GameSaveFile loaded = saveFile;
+    if (!text || !loaded.FromJson(*text, error)) {
+        SetAsideUnreadable(path, error);
+        return false;
+    }
+    saveFile = std::move(loaded);
+    return true;
+}
+
+std::string GameSaveFileExtend::EncodeStream(std::string_view text) {
+    std::string bytes(kHeader.begin(), kHeader.end());
+    bytes.append(kStringRecord.begin(), kStringRecord.end());
+    auto length = static_cast<std::uint64_t>(text.size());
+    do {
+        auto group = static_cast<unsigned char>(length & 0x7F);
+        length >>= 7;
+        if (length != 0)
+            group |= 0x80;
+        bytes.push_back(static_cast<char>(group));
+    } while (length != 0);
+    bytes.append(text);
+    bytes.push_back(static_cast<char>(kEndRecord));
+    return bytes;
+}
+
+std::optional<std::string> GameSaveFileExtend::DecodeStream(std::string_view bytes,
+                                                            std::string& error) {
+    if (!StartsWith(bytes, 0, kHeader)) {
+        error = "not a save stream";
+        return std::nullopt;
+    }
+    std::size_t at = kHeader.size();
+    if (!StartsWith(bytes, at, kStringRecord)) {
+        error = "the stream does not hold a string";
+        return std::nullopt;
+    }
+    at += kStringRecord.size();
+    const std::optional<std::uint64_t> length = ReadLength(bytes, at);
+    if (!length) {
+        error = "the text length is cut off or malformed";
+        return std::nullopt;
+    }
+    if (*length > kMaxTextBytes) {
+        error = "the text length is over 1 MiB";
+        return std::nullopt;
+    }
+    if (*length >= bytes.size() - at) {
+        error = "the text runs past the end of the file";
+        return std::nullopt;
+    }
+    std::string text(bytes.substr(at, *length));
+    at += *length;
+    if (static_cast<unsigned char>(bytes[at]) != kEndRecord || at + 1 != bytes.size()) {
+        error = "the stream does not end after the text";
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace Kelm

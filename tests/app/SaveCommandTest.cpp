@@ -1,0 +1,144 @@
+#include "app/CommandLine.h"
+
+#include "app/ExitCode.h"
+#include "engine/Files.h"
+#include "engine/StoredSettings.h"
+#include "game/core/GameSaveFileExtend.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace app {
+namespace {
+
+using namespace std::string_literals;
+using testing_support::TempDir;
+
+const std::string kDefaultJson =
+    R"({"curGameLevel":0,"gold":0,"boughtFuzzle":1,"boughtTinbolt":1,)"
+    R"("player_board":"000000001000000000000000000000000000000000000"})";
+
+// Runs `fuzzbolt --data-dir <temp> ARGS...` in-process with captured output.
+struct SaveRun {
+    int Run(std::vector<std::string> args) {
+        out.str("");
+        err.str("");
+        CommandLine commandLine(
+            {&out, &err,
+             [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+             "/opt/content"});
+        args.insert(args.begin(), {"--data-dir", dir.Path().string(), "--log-level", "error"});
+        const int code = commandLine.Run(args);
+        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+        return code;
+    }
+    std::filesystem::path SavePath() const { return dir / "gamesave.gd"; }
+    engine::StoredSettings Settings() const {
+        engine::StoredSettings settings(dir / "settings.json");
+        settings.Load();
+        return settings;
+    }
+    void WriteSave(const std::string& bytes) const {
+        std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    void MarkOldPlayer() const {
+        engine::StoredSettings settings = Settings();
+        settings.SetInt("old_player", 1);
+        ASSERT_TRUE(settings.Save());
+    }
+
+    TempDir dir;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST(SaveCommand, ShowOnAFreshFolderPrintsTheDefaultsAndLeavesTheStartUpFileAndFlag) {
+    SaveRun run;
+    ASSERT_EQ(run.Run({"save", "show", "--json"}), kExitOk) << run.err.str();
+    EXPECT_EQ(run.out.str(), kDefaultJson + "\n");
+    EXPECT_EQ(engine::Files::Read(run.SavePath()),
+              Kelm::GameSaveFileExtend::EncodeStream(kDefaultJson));
+    EXPECT_EQ(run.Settings().GetInt("old_player"), 1);
+    EXPECT_EQ(run.Settings().GetInt("has_merged_Fuzzle_1"), 1);
+    EXPECT_EQ(run.Settings().GetInt("has_merged_Tinbolt_1"), 1);
+}
+
+TEST(SaveCommand, ShowPrintsOneLinePerFieldOfAnEarlierRunsSave) {
+    SaveRun run;
+    run.MarkOldPlayer();
+    run.WriteSave(Kelm::GameSaveFileExtend::EncodeStream(
+        R"({"curGameLevel":7,"gold":-1200,"boughtTinbolt":3,"player_board":"001101"})"));
+    ASSERT_EQ(run.Run({"save", "show"}), kExitOk) << run.err.str();
+    EXPECT_EQ(run.out.str(),
+              "curGameLevel: 7\ngold: -1200\nboughtFuzzle: 1\nboughtTinbolt: 3\n"
+              "player_board: 001101\n");
+}
+
+TEST(SaveCommand, ShowSurvivesAnyBytesInTheSaveAndKeepsUnreadableOnesAside) {
+    const std::string valid = Kelm::GameSaveFileExtend::EncodeStream(kDefaultJson);
+    std::vector<std::string> inputs = {"", "\x00"s, valid.substr(0, 23), valid + "x",
+                                       std::string(5000, '\xFF')};
+    std::mt19937 random(7);
+    for (int i = 0; i < 40; ++i) {
+        std::string bytes = valid;
+        for (int flips = 0; flips < 1 + i % 4; ++flips)
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        inputs.push_back(bytes);
+    }
+    for (const std::string& bytes : inputs) {
+        SaveRun run;
+        run.MarkOldPlayer();
+        run.WriteSave(bytes);
+        ASSERT_EQ(run.Run({"save", "show", "--json"}), kExitOk) << run.err.str();
+        const auto corrupt = engine::Files::Read(run.dir / "gamesave.gd.corrupt");
+        if (corrupt) {
+            EXPECT_EQ(*corrupt, bytes);
+            EXPECT_EQ(run.out.str(), kDefaultJson + "\n");
+        }
+        const auto written = engine::Files::Read(run.SavePath());
+        ASSERT_TRUE(written.has_value());
+        EXPECT_EQ(*written, Kelm::GameSaveFileExtend::EncodeStream(
+                                run.out.str().substr(0, run.out.str().size() - 1)));
+    }
+}
+
+TEST(SaveCommand, ResetListsWithoutYesAndDeletesOnlyTheProgressWithIt) {
+    SaveRun run;
+    ASSERT_EQ(run.Run({"save", "show"}), kExitOk);
+    {
+        engine::StoredSettings settings = run.Settings();
+        settings.SetInt("has_merged_Fuzzle_4", 1);
+        settings.SetInt("SOUND_ON", 0);
+        ASSERT_TRUE(settings.Save());
+    }
+    std::ofstream(run.dir / "gamesave.gd.corrupt") << "kept";
+
+    EXPECT_EQ(run.Run({"save", "reset"}), kExitUsageError);
+    EXPECT_NE(run.out.str().find(run.SavePath().string()), std::string::npos) << run.out.str();
+    EXPECT_NE(run.out.str().find("has_merged_Fuzzle_4"), std::string::npos);
+    EXPECT_NE(run.out.str().find("old_player"), std::string::npos);
+    EXPECT_EQ(run.out.str().find("SOUND_ON"), std::string::npos);
+    EXPECT_NE(run.err.str().find("--yes"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(run.SavePath())) << "nothing deleted without --yes";
+    EXPECT_TRUE(run.Settings().HasKey("old_player"));
+
+    EXPECT_EQ(run.Run({"save", "reset", "--yes"}), kExitOk) << run.err.str();
+    EXPECT_FALSE(std::filesystem::exists(run.SavePath()));
+    EXPECT_EQ(run.Settings().Keys(), std::vector<std::string>{"SOUND_ON"});
+    EXPECT_EQ(engine::Files::Read(run.dir / "gamesave.gd.corrupt"), "kept");
+}
+
+TEST(SaveCommand, SaveNeedsShowOrReset) {
+    SaveRun run;
+    EXPECT_EQ(run.Run({"save"}), kExitUsageError);
+    EXPECT_EQ(run.Run({"save", "frobnicate"}), kExitUsageError);
+    EXPECT_FALSE(std::filesystem::exists(run.SavePath()));
+}
+
+}  // namespace
+}  // namespace app
