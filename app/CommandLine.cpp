@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/EconomyCommand.h"
 #include "app/ExitCode.h"
 #include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
@@ -59,6 +60,7 @@ CommandLine::CommandLine(Context context)
     // The game's subcommands, in the order --help lists them.
     Add(std::make_unique<PlayCommand>());
     Add(std::make_unique<SaveCommand>());
+    Add(std::make_unique<EconomyCommand>());
 }
 
 CommandLine::~CommandLine() = default;

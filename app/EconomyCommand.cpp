@@ -1,0 +1,130 @@
+#include "app/EconomyCommand.h"
+
+#include "app/ExitCode.h"
+#include "game/gameplay/GameFormula.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace app {
+namespace {
+
+// More rows than anyone reads; also keeps a mistyped range from printing for minutes.
+constexpr std::int64_t kMaxRows = 100000;
+
+struct Row {
+    std::int64_t level = 0;
+    std::int64_t multiplier = 0;
+    std::int64_t unitPrice = 0;
+    std::int64_t earning = 0;
+    std::int64_t earningX10 = 0;
+    bool hasBonus = false;
+};
+
+// Levels and counts below 0 mean nothing here (the formulas would read a level as 0), and the
+// parser would take an empty value for 0.
+std::string CheckNotNegative(const std::string& text) {
+    if (text.empty() || text.front() == '-')
+        return "must be a whole number, 0 or more, not '" + text + "'";
+    return {};
+}
+
+Row RowFor(int level, int bought) {
+    return {level,
+            GameFormula::GetMultiplerUnitPrice(level),
+            GameFormula::GetUnitPrice(bought, level),
+            GameFormula::Earning(level, false),
+            GameFormula::Earning(level, true),
+            GameFormula::HasBonus(level)};
+}
+
+constexpr std::size_t kColumns = 7;
+using Cells = std::array<std::string, kColumns>;
+
+Cells CellsFor(const Row& row) {
+    return {std::to_string(row.level),      std::to_string(row.level + 1),
+            std::to_string(row.multiplier), std::to_string(row.unitPrice),
+            std::to_string(row.earning),    std::to_string(row.earningX10),
+            row.hasBonus ? "yes" : "no"};
+}
+
+// Columns right-aligned to their widest cell, two spaces apart.
+void PrintTable(const std::vector<Row>& rows, std::ostream& out) {
+    std::vector<Cells> lines{
+        {"level", "shown", "multiplier", "unit_price", "earning", "earning_x10", "bonus"}};
+    for (const Row& row : rows)
+        lines.push_back(CellsFor(row));
+    std::array<std::size_t, kColumns> widths{};
+    for (const Cells& line : lines) {
+        for (std::size_t c = 0; c < kColumns; ++c)
+            widths[c] = std::max(widths[c], line[c].size());
+    }
+    for (const Cells& line : lines) {
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            if (c > 0)
+                out << "  ";
+            out << std::string(widths[c] - line[c].size(), ' ') << line[c];
+        }
+        out << "\n";
+    }
+}
+
+// One object per line, so the output is both valid JSON and easy to diff.
+void PrintJson(const std::vector<Row>& rows, std::ostream& out) {
+    out << "[\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Row& row = rows[i];
+        out << "  {\"level\":" << row.level << ",\"price_multiplier\":" << row.multiplier
+            << ",\"unit_price\":" << row.unitPrice << ",\"earning\":" << row.earning
+            << ",\"earning_x10\":" << row.earningX10
+            << ",\"has_bonus\":" << (row.hasBonus ? "true" : "false") << "}"
+            << (i + 1 < rows.size() ? ",\n" : "\n");
+    }
+    out << "]\n";
+}
+
+}  // namespace
+
+void EconomyCommand::AddOptions(CLI::App& subcommand) {
+    subcommand.add_option("--from", from_, "First 0-based level (default: 0)")
+        ->type_name("LEVEL")
+        ->check(CheckNotNegative);
+    subcommand.add_option("--to", to_, "Last 0-based level, included (default: 30)")
+        ->type_name("LEVEL")
+        ->check(CheckNotNegative);
+    subcommand
+        .add_option("--bought", bought_,
+                    "Units of the line already bought, for the unit price (default: 1)")
+        ->type_name("COUNT")
+        ->check(CheckNotNegative);
+    subcommand.add_flag("--json", json_, "Print a JSON array instead of a table");
+}
+
+int EconomyCommand::Run(const AppOptions& /*options*/, std::ostream& out, std::ostream& err) {
+    if (from_ > to_) {
+        err << "fuzzbolt: economy: --from " << from_ << " is above --to " << to_ << "\n";
+        return kExitUsageError;
+    }
+    // Counted in 64 bits: the range may end at the last int level.
+    const std::int64_t last = to_;
+    if (last - from_ + 1 > kMaxRows) {
+        err << "fuzzbolt: economy: at most " << kMaxRows << " levels at a time, not "
+            << last - from_ + 1 << "\n";
+        return kExitUsageError;
+    }
+    std::vector<Row> rows;
+    for (std::int64_t level = from_; level <= last; ++level)
+        rows.push_back(RowFor(static_cast<int>(level), bought_));
+    if (json_)
+        PrintJson(rows, out);
+    else
+        PrintTable(rows, out);
+    return kExitOk;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The whole economy in closed formulas: the price of the next unit of a line, the gold a won
+// level pays and which levels pay tenfold. Levels are the 0-based current level of the save
+// record. Gold results never wrap: past the 64-bit range they stay at its limit. The game never
+// asks about a negative level; one is read as level 0.
+class GameFormula {
+public:
+    GameFormula() = delete;
+
+    // The displayed (1-based) level numbers that pay no bonus.
+    static constexpr std::array<int, 6> noBonusLevel{1, 3, 4, 6, 8, 9};
+
+    // Price of a line's unit before the level multiplier, from the units of that line bought.
+    static std::int64_t GetBaseUnitPrice(int n);
+    // How much a level raises unit prices.
+    static std::int64_t GetMultiplerUnitPrice(int gameLevel);
+    // Price of the next unit of a line after boughtUnit units of it on that level.
+    static std::int64_t GetUnitPrice(int boughtUnit, int gameLevel);
+    // Gold paid for winning a level, tenfold with x10.
+    static std::int64_t Earning(int gameLevel, bool x10);
+    // Whether winning the level pays tenfold.
+    static bool HasBonus(int gameLevel);
+};
