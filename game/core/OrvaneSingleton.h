@@ -1,10 +1,10 @@
 #pragma once
 
 #include <mutex>
-#include <string>
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/SingletonSearch.h"
 
 namespace Orvane {
 
@@ -26,29 +26,10 @@ public:
             return nullptr;
         }
         std::lock_guard lock(_lock);
-        if (!_instance) {
-            engine::World& world = engine::World::Current();
-            _instance = world.FindObjectOfType<T>();
-            if (world.FindObjectsOfType<T>().size() > 1) {
-                engine::Log::Error(
-                    "[Singleton] Something went really wrong  - there should never be more than 1 "
-                    "singleton! Reopening the scene might fix it.");
-                return _instance.Get();
-            }
-            if (!_instance) {
-                engine::SceneObject& object =
-                    world.CreateObject("(singleton) " + engine::TypeName<T>());
-                T& made = object.AddComponent<T>();
-                _instance = made;
-                object.MarkSurviveSceneLoads();
-                engine::Log::Info("[Singleton] An instance of " + engine::TypeName<T>() +
-                                  " is needed in the scene, so '" + object.ToString() +
-                                  "' was created with DontDestroyOnLoad.");
-            } else {
-                engine::Log::Info("[Singleton] Using instance already created: " +
-                                  _instance->GetSceneObject().GetName());
-            }
-        }
+        if (!_instance &&
+            singleton_detail::FindOrMake(_instance, true) == singleton_detail::Found::One)
+            engine::Log::Info("[Singleton] Using instance already created: " +
+                              _instance->GetSceneObject().GetName());
         return _instance.Get();
     }
 

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <mutex>
-#include <string>
 
-#include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/SingletonSearch.h"
 
 // Static access to the one behaviour of type T in the loaded scenes. Found on demand (or made
 // when there is none); a made one is NOT kept across scene loads, so the next access after a
@@ -15,28 +14,11 @@ public:
     // True when the known instance is alive; only Instance() ever finds or makes it.
     static bool IsExist() { return static_cast<bool>(_instance); }
 
-    // Finds or makes the instance.
+    // Finds or makes the instance; one found in the scene is taken silently.
     static T* Instance() {
         std::lock_guard lock(_lock);
-        if (!_instance) {
-            engine::World& world = engine::World::Current();
-            _instance = world.FindObjectOfType<T>();
-            if (world.FindObjectsOfType<T>().size() > 1) {
-                engine::Log::Error(
-                    "[Singleton] Something went really wrong  - there should never be more than 1 "
-                    "singleton! Reopening the scene might fix it.");
-                return _instance.Get();
-            }
-            if (!_instance) {
-                engine::SceneObject& object =
-                    world.CreateObject("(singleton) " + engine::TypeName<T>());
-                T& made = object.AddComponent<T>();
-                _instance = made;
-                engine::Log::Info("[Singleton] An instance of " + engine::TypeName<T>() +
-                                  " is needed in the scene, so '" + object.ToString() +
-                                  "' was created with DontDestroyOnLoad.");
-            }
-        }
+        if (!_instance)
+            singleton_detail::FindOrMake(_instance, false);
         return _instance.Get();
     }
 
