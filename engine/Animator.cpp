@@ -389,39 +389,4 @@ void Animator::WarnOnce(NameSet& seen, std::string_view name, std::string_view t
     Log::Warning(text);
 }
 
-// --- System ---
-
-Animator::System::System(World& world) : world_(world) {
-    hook_ = world_.AddFrameHook(FramePhase::AfterFrame, [this] { Step(); });
-}
-
-Animator::System::~System() {
-    world_.RemoveFrameHook(hook_);
-}
-
-void Animator::System::Add(Animator& animator) {
-    animators_.emplace_back(animator);
-}
-
-void Animator::System::Remove(Animator& animator) {
-    // Emptied rather than erased: Remove may run from inside Step.
-    for (Ref<Animator>& slot : animators_)
-        if (slot == &animator)
-            slot.Reset();
-}
-
-void Animator::System::Step() {
-    std::erase_if(animators_, [](const Ref<Animator>& slot) { return !slot; });
-    const Time& time = world_.GetTime();
-    // Animators that join during the step start with the next frame.
-    const std::size_t count = animators_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Animator* animator = animators_[i].Get();
-        if (!animator || !animator->IsActiveAndEnabled() || animator->IsDestroying())
-            continue;
-        animator->Update(animator->UpdateInRealTime() ? time.UnscaledDeltaTime()
-                                                      : time.DeltaTime());
-    }
-}
-
 }  // namespace engine

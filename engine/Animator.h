@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FrameStepper.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,8 +31,6 @@ class World;
 // speed 0) is frozen: it takes no transition and fires nothing.
 class Animator : public Behaviour {
 public:
-    class System;
-
     Animator() = default;
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
     ~Animator() override;
@@ -80,26 +80,8 @@ public:
     bool UpdateInRealTime() const { return updateInRealTime_; }
     void SetUpdateInRealTime(bool realTime) { updateInRealTime_ = realTime; }
 
-    // Steps the animators of a world once per frame, in FramePhase::AfterFrame.
-    class System {
-    public:
-        explicit System(World& world);
-        ~System();
-        System(const System&) = delete;
-        System& operator=(const System&) = delete;
-
-        // Starts updating an animator (it joins when enabled).
-        void Add(Animator& animator);
-        // Stops updating an animator (it leaves when disabled).
-        void Remove(Animator& animator);
-
-    private:
-        void Step();
-
-        World& world_;
-        int hook_;
-        std::vector<Ref<Animator>> animators_;  // in order of joining; emptied slots are swept
-    };
+    // Steps the animators of a world once per frame.
+    using System = FrameStepper<Animator>;
 
 protected:
     void OnCreate() override;
@@ -113,6 +95,7 @@ private:
     };
     using NameSet = std::set<std::string, std::less<>>;
 
+    friend class FrameStepper<Animator>;
     void Update(float frameSeconds);
     void Start();
     const AnimatorState* CurrentState() const;

@@ -111,38 +111,4 @@ void ClipPlayer::FireKeys(std::uint64_t generation) {
     }
 }
 
-// --- System ---
-
-ClipPlayer::System::System(World& world) : world_(world) {
-    hook_ = world_.AddFrameHook(FramePhase::AfterFrame, [this] { Step(); });
-}
-
-ClipPlayer::System::~System() {
-    world_.RemoveFrameHook(hook_);
-}
-
-void ClipPlayer::System::Add(ClipPlayer& player) {
-    players_.emplace_back(player);
-}
-
-void ClipPlayer::System::Remove(ClipPlayer& player) {
-    // Emptied rather than erased: Remove may run from inside Step.
-    for (Ref<ClipPlayer>& slot : players_)
-        if (slot == &player)
-            slot.Reset();
-}
-
-void ClipPlayer::System::Step() {
-    std::erase_if(players_, [](const Ref<ClipPlayer>& slot) { return !slot; });
-    const Time& time = world_.GetTime();
-    // Players that join during the step start with the next frame.
-    const std::size_t count = players_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        ClipPlayer* player = players_[i].Get();
-        if (!player || !player->IsActiveAndEnabled() || player->IsDestroying())
-            continue;
-        player->Update(player->UpdateInRealTime() ? time.UnscaledDeltaTime() : time.DeltaTime());
-    }
-}
-
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/FrameStepper.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,8 +25,6 @@ class World;
 // end, one that loops plays until stopped or replaced.
 class ClipPlayer : public Behaviour {
 public:
-    class System;
-
     // Makes a clip playable by its name (replacing a clip of the same name).
     void AddClip(std::shared_ptr<const AnimationClip> clip);
     // Plays a clip from its start (restarting it when it is playing); key frames at 0 fire on
@@ -50,32 +50,15 @@ public:
     bool UpdateInRealTime() const { return updateInRealTime_; }
     void SetUpdateInRealTime(bool realTime) { updateInRealTime_ = realTime; }
 
-    // Steps the clip players of a world once per frame, in FramePhase::AfterFrame.
-    class System {
-    public:
-        explicit System(World& world);
-        ~System();
-        System(const System&) = delete;
-        System& operator=(const System&) = delete;
-
-        // Starts updating a player (it joins when enabled).
-        void Add(ClipPlayer& player);
-        // Stops updating a player (it leaves when disabled).
-        void Remove(ClipPlayer& player);
-
-    private:
-        void Step();
-
-        World& world_;
-        int hook_;
-        std::vector<Ref<ClipPlayer>> players_;  // in order of joining; emptied slots are swept
-    };
+    // Steps the clipPlayers of a world once per frame.
+    using System = FrameStepper<ClipPlayer>;
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    friend class FrameStepper<ClipPlayer>;
     void Update(float frameSeconds);
     void FireKeys(std::uint64_t generation);
 
