@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/ExitCode.h"
+#include "app/LevelsCommand.h"
 #include "app/PlayCommand.h"
 
 #include <CLI/CLI.hpp>
@@ -57,6 +58,7 @@ CommandLine::CommandLine(Context context)
 
     // The game's subcommands, in the order --help lists them.
     Add(std::make_unique<PlayCommand>());
+    Add(std::make_unique<LevelsCommand>());
 }
 
 CommandLine::~CommandLine() = default;
