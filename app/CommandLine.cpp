@@ -2,6 +2,7 @@
 
 #include "app/EconomyCommand.h"
 #include "app/ExitCode.h"
+#include "app/LevelsCommand.h"
 #include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
 
@@ -61,6 +62,7 @@ CommandLine::CommandLine(Context context)
     Add(std::make_unique<PlayCommand>());
     Add(std::make_unique<SaveCommand>());
     Add(std::make_unique<EconomyCommand>());
+    Add(std::make_unique<LevelsCommand>());
 }
 
 CommandLine::~CommandLine() = default;

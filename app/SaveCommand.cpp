@@ -1,7 +1,7 @@
 #include "app/SaveCommand.h"
 
 #include "app/ExitCode.h"
-#include "app/StandInGameData.h"
+#include "app/GameBoot.h"
 #include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
@@ -48,15 +48,13 @@ void SaveCommand::AddOptions(CLI::App& subcommand) {
 int SaveCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     if (reset_->parsed())
         return Reset(options, out, err);
-    return Show(options, out);
+    return Show(options, out, err);
 }
 
-int SaveCommand::Show(const AppOptions& options, std::ostream& out) const {
-    engine::WorldConfig config;
-    config.dataDir = options.dataDir;
-    config.settingsFile = options.settingsFile;
-    engine::World world(std::move(config));
-    AddStandInGameData(world);
+int SaveCommand::Show(const AppOptions& options, std::ostream& out, std::ostream& err) const {
+    const std::unique_ptr<engine::World> world = GameBoot::Start(options, err);
+    if (!world)
+        return kExitBrokenContent;
     // The holder's creation step: loads (or sets aside) the file, re-saves it, sets
     // "old_player", exactly as a start of the game would.
     const Kelm::GameSaveFile& record = Kelm::SaveLoad::SaveFile();

@@ -23,7 +23,7 @@ public:
 
 private:
     // Opens the save the way the game does at start-up and prints it.
-    int Show(const AppOptions& options, std::ostream& out) const;
+    int Show(const AppOptions& options, std::ostream& out, std::ostream& err) const;
     // Deletes the save file and the progress flags (with --yes), or lists them.
     int Reset(const AppOptions& options, std::ostream& out, std::ostream& err) const;
 

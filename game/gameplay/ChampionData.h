@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <string>
 
 #include "engine/Object.h"
@@ -7,6 +9,12 @@
 
 class Champion;
 class ChampionOrigin;
+
+// How one level of a line differs in look from the line's template description.
+struct ChampionLevelLook {
+    float scale = 1.f;    // uniform scale of the whole champion
+    glm::vec4 tint{1.f};  // multiplied into every body part's colour
+};
 
 // One level of a champion line: its stats and its place in the line's upgrade chain.
 class ChampionData : public engine::Object {
@@ -27,4 +35,5 @@ public:
     engine::Ref<ChampionOrigin> origin;     // the line this level belongs to
     engine::Ref<ChampionData> prevUpgrade;  // none for level 1
     engine::Ref<ChampionData> nextUpgrade;  // none for the top level
+    ChampionLevelLook look{};
 };

@@ -14,9 +14,19 @@ namespace engine {
 class AudioClip;
 }
 
+// What a draw board template is built from: which of the 15 slots are in play, how close two
+// slots must be to chain, and how strong the enemies are.
+struct DrawBoardLook {
+    int mergeMaxUnit = 5;          // enemies are of level mergeMaxUnit - 1
+    std::vector<int> activeSlots;  // slot indices 0 to 14 that get a level-1 champion
+    float neighborDistance = 1.6f;
+    bool isDrawLine = true;
+};
+
 // A bonus (draw mode) level offered after the win of a displayed (1-based) level number.
 struct BonusLevelData {
     int gameLevel = 0;
+    DrawBoardLook drawBoard{};
 };
 
 // All tuning data of the game, loaded with it.

@@ -77,7 +77,11 @@ TEST(CommandLine, ExitCodesAndWhereTheTextGoes) {
         {{"probe", "--log-level", "INFO"}, kExitUsageError, {}, {"INFO", "info, warning or error"}},
         {{"--content", missing, "probe"}, kExitUsageError, {}, {missing, "not a folder"}},
         {{"probe", "--content", file}, kExitUsageError, {}, {file, "not a folder"}},
-        {{"play"}, kExitUsageError, {}, {"not built yet"}},
+        {{"--content", FUZZBOLT_SOURCE_CONTENT_DIR, "play"},
+         kExitUsageError,
+         {},
+         {"not built yet"}},
+        {{"play"}, kExitBrokenContent, {}, {"broken content", "/opt/content"}},
     };
     for (const Case& c : cases) {
         std::string joined;

@@ -31,7 +31,7 @@ struct SaveRun {
         CommandLine commandLine(
             {&out, &err,
              [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
-             "/opt/content"});
+             FUZZBOLT_SOURCE_CONTENT_DIR});
         args.insert(args.begin(), {"--data-dir", dir.Path().string(), "--log-level", "error"});
         const int code = commandLine.Run(args);
         engine::Log::SetMinimumLevel(engine::LogLevel::Info);
@@ -64,8 +64,8 @@ TEST(SaveCommand, ShowOnAFreshFolderPrintsTheDefaultsAndLeavesTheStartUpFileAndF
     EXPECT_EQ(engine::Files::Read(run.SavePath()),
               Kelm::GameSaveFileExtend::EncodeStream(kDefaultJson));
     EXPECT_EQ(run.Settings().GetInt("old_player"), 1);
-    EXPECT_EQ(run.Settings().GetInt("has_merged_Fuzzle_1"), 1);
-    EXPECT_EQ(run.Settings().GetInt("has_merged_Tinbolt_1"), 1);
+    EXPECT_EQ(run.Settings().GetInt("has_merged_Fuzzle_01"), 1);
+    EXPECT_EQ(run.Settings().GetInt("has_merged_Tinbolt_01"), 1);
 }
 
 TEST(SaveCommand, ShowPrintsOneLinePerFieldOfAnEarlierRunsSave) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+
+class GameDatabase;
+namespace engine {
+class World;
+}
+
+namespace app {
+
+struct AppOptions;
+
+// Sets up a world the way the game starts: folders from the options, the start hook that
+// resets message routing on every scene unload, and the game data.
+class GameBoot {
+public:
+    // The started world, or nullptr with the content error written to `err`.
+    static std::unique_ptr<engine::World> Start(const AppOptions& options, std::ostream& err);
+    // Loads a content folder into a world; on failure writes the error to `err` and returns
+    // nullptr, so nothing starts on broken data.
+    static GameDatabase* LoadContent(engine::World& world, const std::filesystem::path& folder,
+                                     std::ostream& err);
+};
+
+}  // namespace app
