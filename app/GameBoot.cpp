@@ -7,6 +7,8 @@
 #include "engine/World.h"
 #include "game/core/ApplicationStart.h"
 #include "game/gameplay/ContentLoader.h"
+#include "scenes/ChampionTemplates.h"
+#include "scenes/SceneList.h"
 
 namespace app {
 
@@ -16,8 +18,11 @@ std::unique_ptr<engine::World> GameBoot::Start(const AppOptions& options, std::o
     config.settingsFile = options.settingsFile;
     auto world = std::make_unique<engine::World>(std::move(config));
     Orvane::ApplicationStart::OnStartBeforeSceneLoad(*world);
-    if (!LoadContent(*world, options.contentDir, err))
+    GameDatabase* db = LoadContent(*world, options.contentDir, err);
+    if (!db)
         return nullptr;
+    scenes::AssignChampionTemplates(*db);
+    scenes::RegisterScenes(*world);
     return world;
 }
 

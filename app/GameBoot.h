@@ -14,7 +14,8 @@ namespace app {
 struct AppOptions;
 
 // Sets up a world the way the game starts: folders from the options, the start hook that
-// resets message routing on every scene unload, and the game data.
+// resets message routing on every scene unload, the game data with its champion templates, and
+// the game's scenes (none loaded yet).
 class GameBoot {
 public:
     // The started world, or nullptr with the content error written to `err`.

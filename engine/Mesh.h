@@ -5,7 +5,7 @@
 namespace engine {
 
 // A built-in shape the window can draw in place of a mesh it has no data for.
-enum class PrimitiveShape { None, Box, Sphere, Capsule, Quad };
+enum class PrimitiveShape { None, Box, Sphere, Capsule, Cylinder, Quad };
 
 // A shape shared by every renderer that shows it (through a std::shared_ptr): its name, and a
 // primitive to stand in for it.

@@ -1,0 +1,124 @@
+#include "scenes/BattleScene.h"
+
+#include <string>
+
+#include "engine/AudioClip.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Collider.h"
+#include "engine/ParticleEffect.h"
+#include "engine/World.h"
+#include "game/gameplay/GPBase.h"
+#include "game/gameplay/GPExecutor.h"
+#include "game/gameplay/MergeChamp.h"
+#include "game/gameplay/MergeChampSlot.h"
+#include "game/ui/HapticShortcut.h"
+#include "scenes/SceneList.h"
+#include "scenes/Shapes.h"
+
+namespace scenes {
+namespace {
+
+constexpr float kSlotSpacing = 2.f;
+constexpr float kBoardGap = 3.f;  // from the middle of the field to a board's first row
+
+engine::ParticleEffect& MakeEffect(engine::World& world, engine::SceneObject& parent,
+                                   const char* name, float seconds) {
+    auto& effect = world.CreateObject(name, parent).AddComponent<engine::ParticleEffect>();
+    effect.SetDuration(seconds);
+    return effect;
+}
+
+MergeChamp& MakeBoard(engine::World& world, const std::string& name, bool enemy, int slotLayer,
+                      engine::AudioClip& placedClip) {
+    engine::SceneObject& object = world.CreateObject(name);
+    MergeChamp& board = object.AddComponent<MergeChamp>();
+    board.mergeSlotLayer = 1u << slotLayer;
+    board.draggingOffset = {0.f, 0.6f, 0.f};
+    static const ShapeLook groundLook{
+        ShapeKind::Cylinder, {1.7f, 0.05f, 1.7f}, {0.f, 0.f, 0.f}, {0.25f, 0.3f, 0.35f, 1.f}};
+    static const ShapeLook highlightLook{
+        ShapeKind::Cylinder, {1.8f, 0.06f, 1.8f}, {0.f, 0.01f, 0.f}, {1.f, 0.9f, 0.3f, 1.f}};
+    auto groundMaterial = ShapeMaterial(name + " Ground", groundLook.color);
+    auto highlightMaterial = ShapeMaterial(name + " Highlight", highlightLook.color);
+    for (int i = 0; i < 15; ++i) {
+        engine::SceneObject& slotObject = world.CreateObject("Slot " + std::to_string(i), object);
+        slotObject.GetTransform().SetPosition(SlotPosition(enemy, i));
+        auto& pick = slotObject.AddComponent<engine::BoxCollider>();
+        pick.SetSize({1.8f, 0.2f, 1.8f});
+        pick.SetLayer(slotLayer);
+        MergeChampSlot& slot = slotObject.AddComponent<MergeChampSlot>();
+        slot.coll = pick;
+        MakeShape(world, slotObject, "Ground", groundLook, groundMaterial);
+        slot.ground = slotObject.FindChild("Ground");
+        MakeShape(world, slotObject, "Highlight", highlightLook, highlightMaterial);
+        slot.highlight = slotObject.FindChild("Highlight");
+        slot.highlight->SetActive(false);
+        slot.placedSmokeVFX = MakeEffect(world, slotObject, "PlacedSmoke", 0.4f);
+        slot.appearVFX = MakeEffect(world, slotObject, "Appear", 0.6f);
+        slot.mergeVFX = MakeEffect(world, slotObject, "Merge", 0.8f);
+        auto& sound = slotObject.AddComponent<engine::AudioSource>();
+        sound.SetClip(placedClip);
+        slot.placedSFX = sound;
+        board.slots.emplace_back(slot);
+    }
+    return board;
+}
+
+void MakeCamera(engine::World& world) {
+    engine::SceneObject& eye = world.CreateObject("Main Camera");
+    eye.GetTransform().SetPosition({0.f, 17.f, -16.f});
+    eye.GetTransform().LookAt({0.f, 0.f, -1.f});
+    eye.AddComponent<engine::Camera>().SetMain(true);
+}
+
+// The level controller and the scene's gameplay mode, on one object.
+GPExecutor& MakeController(engine::World& world) {
+    engine::SceneObject& spine = world.CreateObject("GamePlay");
+    spine.AddComponent<GPBase>();
+    GPExecutor& executor = spine.AddComponent<GPExecutor>();
+    executor.gameplaySceneIndex = kMainScene;
+    executor.bonusLevelSceneIndex = kBonusScene;
+    return executor;
+}
+
+engine::AudioClip& PlacedClip(engine::World& world) {
+    const auto clips = world.FindAllObjectsOfType<engine::AudioClip>();
+    for (engine::AudioClip* clip : clips)
+        if (clip->GetName() == "placed")
+            return *clip;
+    return world.CreateAsset<engine::AudioClip>("placed", 0.25f);
+}
+
+}  // namespace
+
+glm::vec3 SlotPosition(bool enemy, int index) {
+    const float side = enemy ? 1.f : -1.f;
+    const float x = (index % 5 - 2) * kSlotSpacing;
+    const float z = side * (kBoardGap + (index / 5) * kSlotSpacing);
+    return {x, 0.f, z};
+}
+
+void BuildBattleScene(engine::World& world) {
+    MakeCamera(world);
+    engine::AudioClip& placed = PlacedClip(world);
+    MergeChamp& player = MakeBoard(world, "Player Board", false, kPlayerSlotLayer, placed);
+    player.showLevelLabel = true;
+    player.highlightOnHover = true;
+    player.hoveringHaptic = player.GetSceneObject().AddComponent<HapticShortcut>();
+    MakeBoard(world, "Enemy Board", true, kEnemySlotLayer, placed);
+
+    engine::SceneObject& surface = world.CreateObject("Drag Plane", player.GetSceneObject());
+    auto& plane = surface.AddComponent<engine::BoxCollider>();
+    plane.SetSize({60.f, 0.02f, 60.f});
+    plane.SetLayer(kDragPlaneLayer);
+    player.plane = plane;
+    MakeController(world);
+}
+
+void BuildBonusScene(engine::World& world) {
+    MakeCamera(world);
+    MakeController(world);
+}
+
+}  // namespace scenes

@@ -1,0 +1,15 @@
+#include "scenes/SceneList.h"
+
+#include "engine/World.h"
+#include "scenes/BattleScene.h"
+
+namespace scenes {
+
+void RegisterScenes(engine::World& world) {
+    // The loading scene gets its start-up sequence with the services that it brings up.
+    world.RegisterScene("Loading", [](engine::Scene&) {});
+    world.RegisterScene("Main", [&world](engine::Scene&) { BuildBattleScene(world); });
+    world.RegisterScene("Bonus", [&world](engine::Scene&) { BuildBonusScene(world); });
+}
+
+}  // namespace scenes

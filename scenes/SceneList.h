@@ -1,0 +1,17 @@
+#pragma once
+
+namespace engine {
+class World;
+}
+
+namespace scenes {
+
+// Build indices of the game's scenes.
+inline constexpr int kLoadingScene = 0;
+inline constexpr int kMainScene = 1;   // the battle scene, "Main"
+inline constexpr int kBonusScene = 2;  // the bonus (draw mode) level
+
+// Registers every scene of the game with the world, in build order.
+void RegisterScenes(engine::World& world);
+
+}  // namespace scenes

@@ -1,0 +1,47 @@
+#include "scenes/Shapes.h"
+
+#include <array>
+
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+#include "engine/MeshRenderer.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+
+namespace scenes {
+namespace {
+
+// The unit meshes of the primitives, shared by every placeholder shape.
+std::shared_ptr<engine::Mesh> UnitMesh(ShapeKind kind) {
+    static const std::array<std::shared_ptr<engine::Mesh>, 4> meshes{
+        std::make_shared<engine::Mesh>("Box", engine::PrimitiveShape::Box),
+        std::make_shared<engine::Mesh>("Sphere", engine::PrimitiveShape::Sphere),
+        std::make_shared<engine::Mesh>("Capsule", engine::PrimitiveShape::Capsule),
+        std::make_shared<engine::Mesh>("Cylinder", engine::PrimitiveShape::Cylinder)};
+    return meshes[static_cast<std::size_t>(kind)];
+}
+
+}  // namespace
+
+std::shared_ptr<engine::Material> ShapeMaterial(const std::string& name, const glm::vec4& color) {
+    auto material = std::make_shared<engine::Material>(name, "Toon");
+    material->SetColor("_Color", color);
+    material->SetFloat("_Lumin", 0.f);
+    return material;
+}
+
+engine::MeshRenderer& MakeShape(engine::World& world, engine::SceneObject& parent,
+                                const std::string& name, const ShapeLook& look,
+                                std::shared_ptr<engine::Material> material) {
+    engine::SceneObject& node = world.CreateObject(name, parent);
+    node.GetTransform().SetLocalPosition(look.offset);
+    // The size goes on a child of its own, so parts hanging from this one keep their scale.
+    engine::SceneObject& shape = world.CreateObject(name + " Shape", node);
+    shape.GetTransform().SetLocalScale(look.size);
+    auto& renderer = shape.AddComponent<engine::MeshRenderer>();
+    renderer.SetSharedMesh(UnitMesh(look.shape));
+    renderer.SetSharedMaterial(std::move(material));
+    return renderer;
+}
+
+}  // namespace scenes

@@ -1,0 +1,92 @@
+#include "scenes/BattleScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/InputDriver.h"
+#include "game/gameplay/Champion.h"
+#include "game/gameplay/ChampionData.h"
+#include "game/gameplay/ChampionOrigin.h"
+#include "game/gameplay/ContentLoader.h"
+#include "game/gameplay/GameDatabase.h"
+#include "game/gameplay/MergeChamp.h"
+#include "scenes/ChampionTemplates.h"
+#include "scenes/SceneList.h"
+#include "support/HeadlessWorld.h"
+
+namespace {
+
+engine::SceneObject* FindByName(engine::SceneObject& object, const std::string& name) {
+    if (object.GetName() == name)
+        return &object;
+    for (engine::SceneObject* child : object.Children())
+        if (engine::SceneObject* found = FindByName(*child, name))
+            return found;
+    return nullptr;
+}
+
+// The shipped game data with its templates and the game's scenes, as the game starts.
+struct Game {
+    testing_support::HeadlessWorld headless;
+    engine::World& world = headless.World();
+    GameDatabase* db = nullptr;
+
+    Game() {
+        std::string error;
+        db = ContentLoader::Load(world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
+        EXPECT_NE(db, nullptr) << error;
+        scenes::AssignChampionTemplates(*db);
+        scenes::RegisterScenes(world);
+    }
+    MergeChamp& Board(const std::string& name) {
+        return *world.ActiveScene().FindRoot(name)->GetComponent<MergeChamp>();
+    }
+};
+
+TEST(BattleScene, TheScenesAreRegisteredInBuildOrder) {
+    Game game;
+    EXPECT_EQ(game.world.SceneIndex("Loading"), scenes::kLoadingScene);
+    EXPECT_EQ(game.world.SceneIndex("Main"), scenes::kMainScene);
+    EXPECT_EQ(game.world.SceneIndex("Bonus"), scenes::kBonusScene);
+}
+
+TEST(BattleScene, ChampionTemplatesBuildTheLinesNamedBodyPartsAtTheLevelsScale) {
+    Game game;
+    game.world.LoadScene("Main");
+    const ChampionOrigin& melee = *game.db->championOrigins[0];
+    ChampionData& third = *melee.upgradeTree[2];
+    Champion* champion = third.champTemplate.Instantiate();
+    ASSERT_NE(champion, nullptr);
+    EXPECT_EQ(champion->soData.Get(), &third);
+    EXPECT_EQ(champion->Level(), 3);
+    engine::SceneObject& root = champion->GetSceneObject();
+    for (const BodyPartLook& part : melee.look.bodyParts)
+        EXPECT_NE(FindByName(root, part.name), nullptr) << part.name;
+    EXPECT_FLOAT_EQ(root.GetTransform().LocalScale().x, third.look.scale);
+    EXPECT_TRUE(champion->animator);
+    EXPECT_TRUE(champion->hpBar && champion->levelLabel && champion->outline);
+}
+
+TEST(BattleScene, APlayerDragsOneChampionOntoAnEqualOneAndTheyMerge) {
+    Game game;
+    game.world.LoadScene("Main");
+    MergeChamp& player = game.Board("Player Board");
+    player.AddFuzzle();  // slot 12
+    player.AddFuzzle();  // slot 11
+    game.headless.Step();
+    ASSERT_EQ(player.GetEmptySlotCount(), 13);
+
+    auto& driver = game.world.GetService<engine::InputDriver>();
+    driver.PressAtWorld(scenes::SlotPosition(false, 12));
+    driver.DragToWorld(scenes::SlotPosition(false, 11), 8);
+    driver.ReleaseAtWorld(scenes::SlotPosition(false, 11));
+    driver.StepUntilDone();
+
+    EXPECT_EQ(player.GetEmptySlotCount(), 14);
+    EXPECT_EQ(player.SerializePositioning(), "000000000000000000000000000000000002000000000");
+    EXPECT_EQ(game.Board("Enemy Board").GetEmptySlotCount(), 15)
+        << "only the player's board takes drags";
+}
+
+}  // namespace
