@@ -9,6 +9,7 @@
 #include "game/gameplay/ContentLoader.h"
 #include "scenes/ChampionTemplates.h"
 #include "scenes/SceneList.h"
+#include "scenes/SceneryTemplates.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ std::unique_ptr<engine::World> GameBoot::Start(const AppOptions& options, std::o
     if (!db)
         return nullptr;
     scenes::AssignChampionTemplates(*db);
+    scenes::AssignSceneryTemplates(*db);
     scenes::RegisterScenes(*world);
     return world;
 }

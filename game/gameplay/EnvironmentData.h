@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Template.h"
 #include "game/gameplay/ShapeLook.h"
 
 // One decoration of a scenery, placed in world space around the boards.
@@ -25,6 +26,8 @@ struct SceneryLook {
 class EnvironmentData : public engine::Object {
 public:
     std::string environmentName;  // shown in the new-environment pop-up
-    std::string icon;             // sprite name for the progress bar and the pop-up
+    // Put up once at the start of every level that uses the scenery.
+    engine::Template<engine::SceneObject> envTemplate;
+    std::string icon;  // sprite name for the progress bar and the pop-up
     SceneryLook scenery{};
 };

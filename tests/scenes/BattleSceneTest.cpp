@@ -9,10 +9,12 @@
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/ContentLoader.h"
+#include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
 #include "scenes/ChampionTemplates.h"
 #include "scenes/SceneList.h"
+#include "scenes/SceneryTemplates.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -37,6 +39,7 @@ struct Game {
         db = ContentLoader::Load(world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
         EXPECT_NE(db, nullptr) << error;
         scenes::AssignChampionTemplates(*db);
+        scenes::AssignSceneryTemplates(*db);
         scenes::RegisterScenes(world);
     }
     MergeChamp& Board(const std::string& name) {
@@ -66,6 +69,18 @@ TEST(BattleScene, ChampionTemplatesBuildTheLinesNamedBodyPartsAtTheLevelsScale) 
     EXPECT_FLOAT_EQ(root.GetTransform().LocalScale().x, third.look.scale);
     EXPECT_TRUE(champion->animator);
     EXPECT_TRUE(champion->hpBar && champion->levelLabel && champion->outline);
+}
+
+TEST(BattleScene, SceneryTemplatesPutUpTheGroundTheSkyAndTheProps) {
+    Game game;
+    game.world.LoadScene("Main");
+    EnvironmentData& environment = *game.db->environments[1];
+    engine::SceneObject* scenery = environment.envTemplate.Instantiate();
+    ASSERT_NE(scenery, nullptr);
+    EXPECT_NE(scenery->FindChild("Ground"), nullptr);
+    EXPECT_NE(scenery->FindChild("Sky"), nullptr);
+    for (const SceneryProp& prop : environment.scenery.props)
+        EXPECT_NE(scenery->FindChild(prop.name), nullptr) << prop.name;
 }
 
 TEST(BattleScene, APlayerDragsOneChampionOntoAnEqualOneAndTheyMerge) {

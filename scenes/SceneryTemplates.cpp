@@ -1,0 +1,60 @@
+#include "scenes/SceneryTemplates.h"
+
+#include <memory>
+#include <vector>
+
+#include "engine/Material.h"
+#include "engine/World.h"
+#include "game/gameplay/EnvironmentData.h"
+#include "game/gameplay/GameDatabase.h"
+#include "scenes/Shapes.h"
+
+namespace scenes {
+namespace {
+
+const ShapeLook kGround{ShapeKind::Box, {40.f, 0.2f, 40.f}, {0.f, -0.15f, 0.f}, glm::vec4(1.f)};
+const ShapeLook kSky{ShapeKind::Box, {80.f, 40.f, 0.2f}, {0.f, 10.f, 30.f}, glm::vec4(1.f)};
+
+struct SceneryParts {
+    const EnvironmentData* environment;
+    std::shared_ptr<engine::Material> ground;
+    std::shared_ptr<engine::Material> sky;
+    std::vector<std::shared_ptr<engine::Material>> props;
+};
+
+engine::SceneObject& Build(const SceneryParts& parts, engine::World& world,
+                           engine::SceneObject* parent) {
+    const EnvironmentData& environment = *parts.environment;
+    engine::SceneObject& root = parent ? world.CreateObject(environment.GetName(), *parent)
+                                       : world.CreateObject(environment.GetName());
+    MakeShape(world, root, "Ground", kGround, parts.ground);
+    MakeShape(world, root, "Sky", kSky, parts.sky);
+    for (std::size_t i = 0; i < environment.scenery.props.size(); ++i) {
+        const SceneryProp& prop = environment.scenery.props[i];
+        MakeShape(world, root, prop.name, prop.look, parts.props[i]);
+    }
+    return root;
+}
+
+}  // namespace
+
+void AssignSceneryTemplates(GameDatabase& database) {
+    for (const auto& environmentRef : database.environments) {
+        EnvironmentData& environment = *environmentRef;
+        auto parts = std::make_shared<SceneryParts>();
+        parts->environment = &environment;
+        parts->ground =
+            ShapeMaterial(environment.GetName() + " Ground", environment.scenery.groundColor);
+        parts->sky = ShapeMaterial(environment.GetName() + " Sky", environment.scenery.skyColor);
+        for (const SceneryProp& prop : environment.scenery.props)
+            parts->props.push_back(
+                ShapeMaterial(environment.GetName() + " " + prop.name, prop.look.color));
+        environment.envTemplate = engine::Template<engine::SceneObject>(
+            environment.GetName(),
+            [parts](engine::World& world, engine::SceneObject* parent) -> engine::SceneObject& {
+                return Build(*parts, world, parent);
+            });
+    }
+}
+
+}  // namespace scenes
