@@ -1,0 +1,3 @@
+#include "game/gameplay/DealDamageAreaOfEffect.h"
+
+void DealDamageAreaOfEffect::DealDamage(Champion&, int) {}
