@@ -5,6 +5,7 @@
 #include "app/LevelsCommand.h"
 #include "app/PlayCommand.h"
 #include "app/SaveCommand.h"
+#include "app/SimCommand.h"
 
 #include <CLI/CLI.hpp>
 
@@ -63,6 +64,7 @@ CommandLine::CommandLine(Context context)
     Add(std::make_unique<SaveCommand>());
     Add(std::make_unique<EconomyCommand>());
     Add(std::make_unique<LevelsCommand>());
+    Add(std::make_unique<SimCommand>());
 }
 
 CommandLine::~CommandLine() = default;

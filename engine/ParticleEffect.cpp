@@ -63,8 +63,10 @@ void ParticleEffect::OnDisable() {
 }
 
 void ParticleEffect::PlaySelf() {
-    // Switched-off effects show nothing, so they do not start either.
-    if (!IsActiveAndEnabled())
+    // Switched-off effects show nothing, so they do not start either. The object being active is
+    // what counts, so a parent switching on can start its children's effects before their own
+    // enable step has run.
+    if (!IsEnabled() || IsDestroying() || !GetSceneObject().IsActiveInHierarchy())
         return;
     running_ = true;
     startedAt_ = Now();

@@ -10,9 +10,11 @@
 #include "engine/World.h"
 #include "game/gameplay/GPBase.h"
 #include "game/gameplay/GPExecutor.h"
+#include "game/gameplay/GPMerge.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeChampSlot.h"
 #include "game/ui/HapticShortcut.h"
+#include "scenes/Hud.h"
 #include "scenes/SceneList.h"
 #include "scenes/Shapes.h"
 
@@ -68,14 +70,12 @@ MergeChamp& MakeBoard(engine::World& world, const std::string& name, bool enemy,
 void MakeCamera(engine::World& world) {
     engine::SceneObject& eye = world.CreateObject("Main Camera");
     eye.GetTransform().SetPosition({0.f, 17.f, -16.f});
-    eye.GetTransform().LookAt({0.f, 0.f, -1.f});
+    eye.GetTransform().LookAt({0.f, 0.f, -3.f});
     eye.AddComponent<engine::Camera>().SetMain(true);
 }
 
-// The level controller and the scene's gameplay mode, on one object.
-GPExecutor& MakeController(engine::World& world) {
-    engine::SceneObject& spine = world.CreateObject("GamePlay");
-    spine.AddComponent<GPBase>();
+// The level controller on the object of the scene's gameplay mode.
+GPExecutor& MakeController(engine::SceneObject& spine) {
     GPExecutor& executor = spine.AddComponent<GPExecutor>();
     executor.gameplaySceneIndex = kMainScene;
     executor.bonusLevelSceneIndex = kBonusScene;
@@ -106,19 +106,29 @@ void BuildBattleScene(engine::World& world) {
     player.showLevelLabel = true;
     player.highlightOnHover = true;
     player.hoveringHaptic = player.GetSceneObject().AddComponent<HapticShortcut>();
-    MakeBoard(world, "Enemy Board", true, kEnemySlotLayer, placed);
+    MergeChamp& enemy = MakeBoard(world, "Enemy Board", true, kEnemySlotLayer, placed);
 
     engine::SceneObject& surface = world.CreateObject("Drag Plane", player.GetSceneObject());
     auto& plane = surface.AddComponent<engine::BoxCollider>();
     plane.SetSize({60.f, 0.02f, 60.f});
     plane.SetLayer(kDragPlaneLayer);
     player.plane = plane;
-    MakeController(world);
+
+    engine::SceneObject& spine = world.CreateObject("GamePlay");
+    GPMerge& mode = spine.AddComponent<GPMerge>();
+    mode.playerBoard = player;
+    mode.enemyBoard = enemy;
+    mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
+    mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
+    GPExecutor& executor = MakeController(spine);
+    BuildHud(world, executor);
 }
 
 void BuildBonusScene(engine::World& world) {
     MakeCamera(world);
-    MakeController(world);
+    engine::SceneObject& spine = world.CreateObject("GamePlay");
+    spine.AddComponent<GPBase>();
+    MakeController(spine);
 }
 
 }  // namespace scenes

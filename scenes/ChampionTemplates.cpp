@@ -7,16 +7,27 @@
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
+#include "engine/AudioSource.h"
 #include "engine/CharacterMover.h"
+#include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
+#include "engine/ParticleEffect.h"
 #include "engine/Slider.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "game/gameplay/Champion.h"
+#include "game/gameplay/ChampionAnimEvent.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
+#include "game/gameplay/DealDamageSingleTarget.h"
 #include "game/gameplay/GameDatabase.h"
+#include "game/gameplay/HitEffect.h"
+#include "game/gameplay/Projectile.h"
+#include "game/gameplay/ToonOutlineControl.h"
+#include "game/gameplay/TrajectoryArc.h"
+#include "game/gameplay/TrajectoryLinear.h"
+#include "game/gameplay/TrajectoryParabola.h"
 #include "game/util/Billboard.h"
 #include "scenes/Shapes.h"
 
@@ -25,25 +36,74 @@ namespace {
 
 using engine::ConditionMode;
 
+const glm::vec4 kHighlightColor{1.f, 0.85f, 0.2f, 1.f};
+constexpr float kHighlightWidth = 0.06f;
+
 std::shared_ptr<const engine::AnimationClip> Clip(const char* name, float length, bool loop) {
     return std::make_shared<engine::AnimationClip>(name, length, loop);
 }
 
-// The state machine every champion of a line shares: idle, held up while dragged, and a short
-// landing hop when set down.
+// The attack clips' rhythm: a blow lands (or a shot leaves) a little past the middle, so with one
+// blow a second fighters read as trading hits.
+constexpr float kAttackLength = 0.8f;
+constexpr float kHitTime = 0.45f;
+
+std::string Param(std::string_view name) {
+    return std::string(name);
+}
+
+// One attack clip of a line: its key frames call the animation relay at the hit (melee) or the
+// release (ranged).
+std::shared_ptr<const engine::AnimationClip> AttackClip(int variant, AttackStyle style) {
+    auto clip = std::make_shared<engine::AnimationClip>("attack " + std::to_string(variant),
+                                                        kAttackLength, false);
+    clip->AddEvent(0.f, "OnStartAttackAnimation");
+    clip->AddEvent(kHitTime + 0.05f * static_cast<float>(variant),
+                   style == AttackStyle::Melee ? "DoAttack" : "FireProjectile");
+    clip->AddEvent(kAttackLength, "OnEndAttackAnimation");
+    return clip;
+}
+
+// The state machine every champion of a line shares: idle and walking, three attacks, held up
+// while dragged, a landing hop, the victory dance and death.
 std::shared_ptr<const engine::AnimatorController> LineController(const ChampionOrigin& line) {
     auto controller = std::make_shared<engine::AnimatorController>(line.unique_name);
-    controller->AddBool(std::string(Champion::anim_drag), false);
-    controller->AddTrigger(std::string(Champion::anim_land));
+    controller->AddBool(Param(Champion::anim_is_moving), false);
+    controller->AddTrigger(Param(Champion::anim_attack));
+    controller->AddFloat(Param(Champion::anim_attack_style), 0.f);
+    controller->AddBool(Param(Champion::anim_victory), false);
+    controller->AddTrigger(Param(Champion::anim_dead));
+    controller->AddBool(Param(Champion::anim_drag), false);
+    controller->AddTrigger(Param(Champion::anim_land));
     controller->AddState("Idle", Clip("idle", 1.2f, true));
+    controller->AddState("Walk", Clip("walk", 0.8f, true));
+    for (int variant = 0; variant < Champion::anim_attack_count; ++variant)
+        controller->AddState("Attack " + std::to_string(variant),
+                             AttackClip(variant, line.look.attack.style));
     controller->AddState("Drag", Clip("drag", 0.6f, true));
     controller->AddState("Land", Clip("land", 0.3f, false));
-    controller->AddTransition("Idle", "Drag")
-        .When(std::string(Champion::anim_drag), ConditionMode::True);
+    controller->AddState("Victory", Clip("victory", 1.f, true));
+    controller->AddState("Dead", Clip("dead", 1.f, false));
+
+    controller->AddAnyStateTransition("Dead").When(Param(Champion::anim_dead), ConditionMode::True);
+    controller->AddAnyStateTransition("Victory").When(Param(Champion::anim_victory),
+                                                      ConditionMode::True);
+    for (int variant = 0; variant < Champion::anim_attack_count; ++variant)
+        controller->AddAnyStateTransition("Attack " + std::to_string(variant))
+            .When(Param(Champion::anim_attack), ConditionMode::True)
+            .When(Param(Champion::anim_attack_style), ConditionMode::Equals,
+                  static_cast<float>(variant))
+            .CanTransitionToSelf();
+    controller->AddAnyStateTransition("Land").When(Param(Champion::anim_land), ConditionMode::True);
+    controller->AddTransition("Idle", "Walk")
+        .When(Param(Champion::anim_is_moving), ConditionMode::True);
+    controller->AddTransition("Walk", "Idle")
+        .When(Param(Champion::anim_is_moving), ConditionMode::False);
+    for (int variant = 0; variant < Champion::anim_attack_count; ++variant)
+        controller->AddTransition("Attack " + std::to_string(variant), "Idle").ExitTime(1.f);
+    controller->AddTransition("Idle", "Drag").When(Param(Champion::anim_drag), ConditionMode::True);
     controller->AddTransition("Drag", "Idle")
-        .When(std::string(Champion::anim_drag), ConditionMode::False);
-    controller->AddAnyStateTransition("Land").When(std::string(Champion::anim_land),
-                                                   ConditionMode::True);
+        .When(Param(Champion::anim_drag), ConditionMode::False);
     controller->AddTransition("Land", "Idle").ExitTime(1.f);
     return controller;
 }
@@ -54,8 +114,33 @@ struct LevelTemplate {
     const ChampionOrigin* line;
     std::shared_ptr<const engine::AnimatorController> controller;
     std::vector<std::shared_ptr<engine::Material>> partMaterials;  // per body part
-    std::shared_ptr<engine::Material> outlineMaterial;
+    engine::Template<Projectile> projectile;                       // shot or impact effect
 };
+
+engine::SceneObject* FindPart(const std::map<std::string, engine::SceneObject*>& parts,
+                              const std::string& name) {
+    auto found = parts.find(name);
+    return name.empty() || found == parts.end() ? nullptr : found->second;
+}
+
+void AddHealthBarAndLabel(engine::World& world, engine::SceneObject& root, Champion& champion,
+                          float height) {
+    engine::SceneObject& bar = world.CreateObject("HPBar", root);
+    bar.GetTransform().SetLocalPosition({0.f, height, 0.f});
+    bar.AddComponent<Billboard>();
+    champion.hpBar = bar.AddComponent<engine::Slider>();
+    champion.hpBar->SetValueWithoutNotify(1.f);
+    auto& fill = world.CreateObject("Fill", bar).AddComponent<engine::Image>();
+    fill.SetRaycastTarget(false);
+    champion.hpBarFill = fill;
+
+    engine::SceneObject& label = world.CreateObject("LevelLabel", root);
+    label.GetTransform().SetLocalPosition({0.f, height + 0.3f, 0.f});
+    label.AddComponent<Billboard>();
+    auto& text = label.AddComponent<engine::TextLabel>();
+    text.SetRaycastTarget(false);
+    champion.levelLabel = text;
+}
 
 Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneObject* parent) {
     ChampionData& data = *level.data;
@@ -68,41 +153,78 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
 
     engine::SceneObject& model = world.CreateObject("Model", root);
     std::map<std::string, engine::SceneObject*> parts;
+    std::vector<engine::Ref<engine::Renderer>> renderers;
     for (std::size_t i = 0; i < look.bodyParts.size(); ++i) {
         const BodyPartLook& part = look.bodyParts[i];
         engine::SceneObject& holder = part.parent.empty() ? model : *parts.at(part.parent);
-        MakeShape(world, holder, part.name, part.look, level.partMaterials[i]);
+        renderers.emplace_back(
+            MakeShape(world, holder, part.name, part.look, level.partMaterials[i]));
         parts[part.name] = holder.FindChild(part.name);
     }
     champion.animator = model.AddComponent<engine::Animator>(level.controller);
+    champion.animEvent = model.AddComponent<ChampionAnimEvent>();
+
+    auto& outline = model.AddComponent<ToonOutlineControl>();
+    outline.rends = renderers;
+    outline.outlineColorOverride = kHighlightColor;
+    outline.outlineWidthOverride = kHighlightWidth;
+    champion.outline = outline;
+    auto& flash = model.AddComponent<HitEffect>();
+    flash.sufferDamageObjectEvent = root;
+    flash.rends = renderers;
+    flash.playAudioOnHit = false;
 
     auto& body = root.AddComponent<engine::CharacterMover>();
     body.SetRadius(look.bodyRadius);
     body.SetHeight(look.bodyHeight);
     body.SetCenter({0.f, look.bodyHeight / 2, 0.f});
+    champion.controller = body;
 
-    ShapeLook shell{ShapeKind::Capsule,
-                    {look.bodyRadius * 2.2f, look.bodyHeight * 1.05f, look.bodyRadius * 2.2f},
-                    {0.f, look.bodyHeight / 2, 0.f},
-                    glm::vec4(1.f)};
-    engine::MeshRenderer& outline =
-        MakeShape(world, model, "Outline", shell, level.outlineMaterial);
-    outline.SetEnabled(false);
-    champion.outline = outline;
-
-    engine::SceneObject& bar = world.CreateObject("HPBar", root);
-    bar.GetTransform().SetLocalPosition({0.f, look.hpBarHeight, 0.f});
-    bar.AddComponent<Billboard>();
-    champion.hpBar = bar.AddComponent<engine::Slider>();
-    champion.hpBar->SetValueWithoutNotify(1.f);
-
-    engine::SceneObject& label = world.CreateObject("LevelLabel", root);
-    label.GetTransform().SetLocalPosition({0.f, look.hpBarHeight + 0.3f, 0.f});
-    label.AddComponent<Billboard>();
-    auto& text = label.AddComponent<engine::TextLabel>();
-    text.SetRaycastTarget(false);
-    champion.levelLabel = text;
+    champion.weaponOnHand = FindPart(parts, look.weaponOnHand);
+    champion.weaponOnBack = FindPart(parts, look.weaponOnBack);
+    if (engine::SceneObject* spawn = FindPart(parts, look.projectileSpawnPoint))
+        champion.projectileSpawnPoint = *spawn;
+    champion.projectileTemplate = level.projectile;
+    if (look.attack.style == AttackStyle::Melee)
+        root.AddComponent<DealDamageSingleTarget>();
+    AddHealthBarAndLabel(world, root, champion, look.hpBarHeight);
     return champion;
+}
+
+// A line's pooled projectile: a flying model for ranged lines, only the impact for melee ones.
+engine::Template<Projectile> ProjectileTemplate(const ChampionOrigin& line) {
+    const ChampionAttackLook attack = line.look.attack;
+    auto material = ShapeMaterial(line.unique_name + " Projectile", attack.projectileModel.color);
+    return {line.unique_name + " Projectile",
+            [attack, material](engine::World& world, engine::SceneObject* parent) -> Projectile& {
+                engine::SceneObject& root = parent ? world.CreateObject("Projectile", *parent)
+                                                   : world.CreateObject("Projectile");
+                Projectile& projectile = root.AddComponent<Projectile>();
+                projectile.diposingTime = attack.disposingTime;
+                auto& impact = world.CreateObject(attack.impactEffect, root)
+                                   .AddComponent<engine::ParticleEffect>();
+                impact.SetDuration(attack.disposingTime);
+                projectile.impactVFX = impact;
+                if (attack.style == AttackStyle::Ranged) {
+                    ShapeLook model = attack.projectileModel;
+                    model.offset = glm::vec3(0.f);
+                    MakeShape(world, root, "Model", model, material);
+                    projectile.model = root.FindChild("Model");
+                    root.AddComponent<DealDamageSingleTarget>();
+                    switch (attack.projectile) {
+                        case ProjectileKind::Lob:
+                            root.AddComponent<TrajectoryParabola>();
+                            break;
+                        case ProjectileKind::Arc:
+                            root.AddComponent<TrajectoryArc>();
+                            break;
+                        default:
+                            root.AddComponent<TrajectoryLinear>();
+                            break;
+                    }
+                }
+                return projectile;
+            }};
 }
 
 }  // namespace
@@ -111,6 +233,7 @@ void AssignChampionTemplates(GameDatabase& database) {
     for (const auto& lineRef : database.championOrigins) {
         const ChampionOrigin& line = *lineRef;
         auto controller = LineController(line);
+        auto projectile = ProjectileTemplate(line);
         for (const auto& levelRef : line.upgradeTree) {
             ChampionData& data = *levelRef;
             auto level = std::make_shared<LevelTemplate>();
@@ -120,9 +243,7 @@ void AssignChampionTemplates(GameDatabase& database) {
             for (const BodyPartLook& part : line.look.bodyParts)
                 level->partMaterials.push_back(ShapeMaterial(data.GetName() + " " + part.name,
                                                              part.look.color * data.look.tint));
-            level->outlineMaterial = ShapeMaterial(data.GetName() + " Outline", glm::vec4(1.f));
-            level->outlineMaterial->SetColor("_OtlColor", glm::vec4(1.f, 0.85f, 0.2f, 1.f));
-            level->outlineMaterial->SetFloat("_OtlWidth", 0.f);
+            level->projectile = projectile;
             data.champTemplate = engine::Template<Champion>(
                 data.GetName(),
                 [level](engine::World& world, engine::SceneObject* parent) -> Champion& {

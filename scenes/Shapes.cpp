@@ -27,6 +27,8 @@ std::shared_ptr<engine::Material> ShapeMaterial(const std::string& name, const g
     auto material = std::make_shared<engine::Material>(name, "Toon");
     material->SetColor("_Color", color);
     material->SetFloat("_Lumin", 0.f);
+    material->SetColor("_OtlColor", glm::vec4(0.1f, 0.08f, 0.12f, 1.f));
+    material->SetFloat("_OtlWidth", 0.02f);
     return material;
 }
 

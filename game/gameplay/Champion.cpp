@@ -1,5 +1,7 @@
 #include "game/gameplay/Champion.h"
 
+#include "game/gameplay/ToonOutlineControl.h"
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -316,7 +318,7 @@ void Champion::DoLand() {
 
 void Champion::SetActiveOutline(bool status) {
     if (outline)
-        outline->SetEnabled(status);
+        outline->OverrideOutline(status);
 }
 
 void Champion::SetHPBarColor(int team) {

@@ -12,6 +12,7 @@
 class ChampionAnimEvent;
 class ChampionData;
 class Projectile;
+class ToonOutlineControl;
 namespace engine {
 class Animator;
 class CharacterMover;
@@ -125,7 +126,7 @@ public:
     int teamID = 0;  // 0 is the player's side
     engine::Ref<engine::Animator> animator;
     engine::Ref<ChampionAnimEvent> animEvent;
-    engine::Ref<engine::Renderer> outline;  // outline shell of the model, drawn while highlighted
+    engine::Ref<ToonOutlineControl> outline;  // the model's outline, highlighted while dragged
     engine::Ref<engine::Slider> hpBar;
     engine::Ref<engine::Image> hpBarFill;
     engine::Ref<engine::TextLabel> levelLabel;

@@ -1,5 +1,7 @@
 #include "game/gameplay/HitEffect.h"
 
+#include "game/gameplay/Champion.h"
+
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Material.h"
@@ -23,7 +25,13 @@ void HitEffect::OnCreate() {
 }
 
 void HitEffect::SubscribeToChampion() {
-    // The watched champion's onSufferDamage is hooked up here once Champion is in.
+    Champion* champion =
+        sufferDamageObjectEvent ? sufferDamageObjectEvent->GetComponent<Champion>() : nullptr;
+    if (champion)
+        champion->onSufferDamage.AddListener([self = engine::Ref<HitEffect>(this)](Champion&, int) {
+            if (self)
+                self->Play();
+        });
 }
 
 void HitEffect::Play() {

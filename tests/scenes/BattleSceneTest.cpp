@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/InputDriver.h"
+#include "game/core/PlayerSave.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
@@ -86,22 +87,24 @@ TEST(BattleScene, SceneryTemplatesPutUpTheGroundTheSkyAndTheProps) {
 TEST(BattleScene, APlayerDragsOneChampionOntoAnEqualOneAndTheyMerge) {
     Game game;
     game.world.LoadScene("Main");
+    game.headless.Step();  // the level starts: the saved board, one Fuzzle in slot 2
     MergeChamp& player = game.Board("Player Board");
     player.AddFuzzle();  // slot 12
-    player.AddFuzzle();  // slot 11
     game.headless.Step();
     ASSERT_EQ(player.GetEmptySlotCount(), 13);
 
     auto& driver = game.world.GetService<engine::InputDriver>();
     driver.PressAtWorld(scenes::SlotPosition(false, 12));
-    driver.DragToWorld(scenes::SlotPosition(false, 11), 8);
-    driver.ReleaseAtWorld(scenes::SlotPosition(false, 11));
+    driver.DragToWorld(scenes::SlotPosition(false, 2), 8);
+    driver.ReleaseAtWorld(scenes::SlotPosition(false, 2));
     driver.StepUntilDone();
 
     EXPECT_EQ(player.GetEmptySlotCount(), 14);
-    EXPECT_EQ(player.SerializePositioning(), "000000000000000000000000000000000002000000000");
-    EXPECT_EQ(game.Board("Enemy Board").GetEmptySlotCount(), 15)
-        << "only the player's board takes drags";
+    EXPECT_EQ(player.SerializePositioning(), "000000002000000000000000000000000000000000000");
+    EXPECT_EQ(PlayerSave::GetPlayerBoard(), player.SerializePositioning())
+        << "the save record follows the board";
+    EXPECT_EQ(game.Board("Enemy Board").SerializePositioning(), game.db->EnemyBoard(0))
+        << "the enemy board is the level's, and only the player's board takes drags";
 }
 
 }  // namespace

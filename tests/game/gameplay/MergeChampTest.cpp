@@ -25,6 +25,7 @@
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeChampSlot.h"
+#include "game/gameplay/ToonOutlineControl.h"
 #include "game/ui/HapticShortcut.h"
 #include "support/HeadlessWorld.h"
 
@@ -52,23 +53,35 @@ std::shared_ptr<const engine::AnimatorController> ChampionController() {
     return controller;
 }
 
+constexpr float kHighlightWidth = 0.05f;
+
+// The drag highlight shows as the body's outline width on its own material.
+bool IsOutlined(Champion& champ) {
+    auto& look = *champ.GetSceneObject().FindChild("Body")->GetComponent<engine::MeshRenderer>();
+    return look.GetMaterial().GetFloat("_OtlWidth") == kHighlightWidth;
+}
+
 // A champion model as the level templates have it: a capsule body with the toon outline
-// shell, a level label and a health bar over it, an animator on the root.
+// control, a level label and a health bar over it, an animator on the root.
 engine::Template<Champion> ChampionTemplate(const std::string& name, ChampionData& data) {
     return {name,
             [name, soData = engine::Ref<ChampionData>(data)](
                 engine::World& world, engine::SceneObject* parent) -> Champion& {
-                static const auto outlineMaterial =
-                    std::make_shared<engine::Material>("Toon Outline", "Toon");
+                static const auto toonMaterial = [] {
+                    auto material = std::make_shared<engine::Material>("Toon Body", "Toon");
+                    material->SetFloat("_OtlWidth", 0.f);
+                    return material;
+                }();
                 static const auto controller = ChampionController();
                 engine::SceneObject& root =
                     parent ? world.CreateObject(name, *parent) : world.CreateObject(name);
                 engine::SceneObject& body = world.CreateObject("Body", root);
                 body.AddComponent<engine::CapsuleCollider>();
-                auto& outline =
-                    world.CreateObject("Outline", body).AddComponent<engine::MeshRenderer>();
-                outline.SetSharedMaterial(outlineMaterial);
-                outline.SetEnabled(false);
+                auto& look = body.AddComponent<engine::MeshRenderer>();
+                look.SetSharedMaterial(toonMaterial);
+                auto& outline = root.AddComponent<ToonOutlineControl>();
+                outline.rends = {&look};
+                outline.outlineWidthOverride = kHighlightWidth;
                 auto& label =
                     world.CreateObject("Level Label", root).AddComponent<engine::TextLabel>();
                 auto& bar = world.CreateObject("HP Bar", root).AddComponent<engine::Slider>();
@@ -238,7 +251,7 @@ TEST_F(MergeChampTest, TwoEqualChampionsMergeIntoTheNextLevelOnTheTargetSlot) {
     EXPECT_TRUE(SlotNo(7).mergeVFX->IsPlaying());
     EXPECT_TRUE(merged->animator->GetBool(Champion::anim_land));
     EXPECT_FALSE(merged->animator->GetBool(Champion::anim_drag));
-    EXPECT_FALSE(merged->outline->IsEnabled());
+    EXPECT_FALSE(IsOutlined(*merged));
     EXPECT_TRUE(merged->levelLabel->GetSceneObject().IsActiveSelf())
         << "a merged champion keeps its template's label";
     EXPECT_EQ(haptics.PlayCount(HapticKind::HeavyImpact), 2)
@@ -281,7 +294,7 @@ TEST_F(MergeChampTest, ADragLiftsOutlinesAndHighlightsAndTheDropLandsWithSmokeAn
     driver.DragToWorld(SlotPosition(6), 6);
     driver.StepUntilDone();
     EXPECT_TRUE(champ.animator->GetBool(Champion::anim_drag));
-    EXPECT_TRUE(champ.outline->IsEnabled());
+    EXPECT_TRUE(IsOutlined(champ));
     EXPECT_TRUE(SlotNo(6).highlight->IsActiveSelf());
     EXPECT_FALSE(SlotNo(12).highlight->IsActiveSelf()) << "left behind on the way";
     EXPECT_EQ(haptics.PlayCount(HapticKind::Warning), 1);
@@ -291,7 +304,7 @@ TEST_F(MergeChampTest, ADragLiftsOutlinesAndHighlightsAndTheDropLandsWithSmokeAn
     EXPECT_EQ(At(6), &champ);
     EXPECT_FALSE(SlotNo(6).highlight->IsActiveSelf());
     EXPECT_FALSE(champ.animator->GetBool(Champion::anim_drag));
-    EXPECT_FALSE(champ.outline->IsEnabled());
+    EXPECT_FALSE(IsOutlined(champ));
     EXPECT_TRUE(SlotNo(6).placedSmokeVFX->IsPlaying());
     EXPECT_TRUE(SlotNo(6).placedSFX->IsPlaying());
     EXPECT_EQ(haptics.PlayCount(HapticKind::Warning), 2);

@@ -1,0 +1,120 @@
+#include "app/SimCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+
+#include "app/AppOptions.h"
+#include "app/ExitCode.h"
+#include "app/GameBoot.h"
+#include "engine/World.h"
+#include "scenes/FightRunner.h"
+
+namespace app {
+namespace {
+
+constexpr int kExitTimeout = 4;
+
+// A board string: digits only, at most the 45 characters of 15 slots.
+std::string CheckBoard(const std::string& text) {
+    if (text.size() > 45)
+        return "a board has at most 45 characters (15 slots of 3)";
+    if (text.find_first_not_of("0123456789") != std::string::npos)
+        return "a board holds digits only";
+    return {};
+}
+
+// A fresh folder for the fight's save and settings, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "fuzzbolt-sim-XXXXXX").string();
+        if (mkdtemp(pattern.data()))
+            path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const char* ResultName(scenes::FightReport::Result result) {
+    switch (result) {
+        case scenes::FightReport::Result::Win:
+            return "win";
+        case scenes::FightReport::Result::Lose:
+            return "lose";
+        case scenes::FightReport::Result::Timeout:
+            return "timeout";
+    }
+    return "timeout";
+}
+
+void Print(const scenes::FightReport& report, bool json, std::ostream& out) {
+    const char* result = ResultName(report.result);
+    if (json) {
+        out << "{\"result\":\"" << result << "\",\"level\":" << report.level
+            << ",\"frames\":" << report.frames << ",\"game_seconds\":" << report.gameSeconds
+            << ",\"damage_dealt\":" << report.damageDealt
+            << ",\"damage_required\":" << report.damageRequired << ",\"earning\":" << report.earning
+            << ",\"player_survivors\":" << report.playerSurvivors
+            << ",\"enemy_survivors\":" << report.enemySurvivors << "}\n";
+        return;
+    }
+    out << "result: " << result << "\nlevel: " << report.level << "\nframes: " << report.frames
+        << "\ngame_seconds: " << report.gameSeconds << "\ndamage_dealt: " << report.damageDealt
+        << "\ndamage_required: " << report.damageRequired << "\nearning: " << report.earning
+        << "\nplayer_survivors: " << report.playerSurvivors
+        << "\nenemy_survivors: " << report.enemySurvivors << "\n";
+}
+
+}  // namespace
+
+void SimCommand::AddOptions(CLI::App& subcommand) {
+    subcommand.add_option("--level", level_, "0-based level whose fight to run")
+        ->required()
+        ->check(CLI::NonNegativeNumber);
+    subcommand.add_option("--player", player_, "The player's board (default: the starting board)")
+        ->type_name("POS")
+        ->check(CheckBoard);
+    subcommand.add_option("--enemy", enemy_, "The enemy board (default: the level's entry)")
+        ->type_name("POS")
+        ->check(CheckBoard);
+    subcommand.add_option("--seed", seed_, "Seed of the fight's randomness (default: 1)");
+    subcommand.add_flag("--json", json_, "Print one JSON object");
+}
+
+int SimCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    ScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        err << "fuzzbolt: sim: cannot make a temporary data folder\n";
+        return kExitUsageError;
+    }
+    AppOptions isolated = options;
+    isolated.dataDir = scratch.Path();
+    isolated.configDir = scratch.Path();
+    isolated.settingsFile = scratch.Path() / "settings.json";
+    isolated.saveFile = scratch.Path() / "gamesave.gd";
+    const auto world = GameBoot::Start(isolated, err);
+    if (!world)
+        return kExitBrokenContent;
+    scenes::FightSetup setup;
+    setup.level = level_;
+    setup.playerBoard = player_;
+    if (!enemy_.empty())
+        setup.enemyBoard = enemy_;
+    setup.seed = seed_;
+    const scenes::FightReport report = scenes::RunFight(*world, setup);
+    Print(report, json_, out);
+    return report.result == scenes::FightReport::Result::Timeout ? kExitTimeout : kExitOk;
+}
+
+}  // namespace app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/Command.h"
+
+namespace app {
+
+// `fuzzbolt sim`: one fight of the real battle scene, headless on the fixed clock, in a
+// temporary data folder, so designers can try boards without touching the player's save.
+class SimCommand : public Command {
+public:
+    // "sim".
+    std::string_view Name() const override { return "sim"; }
+    // The help line.
+    std::string_view Description() const override {
+        return "Run one fight headless and print its result";
+    }
+    // --level, --player, --enemy, --seed and --json.
+    void AddOptions(CLI::App& subcommand) override;
+    // Runs the fight; exit 4 when it has not ended after ten minutes of game time.
+    int Run(const AppOptions& options, std::ostream& out, std::ostream& err) override;
+
+private:
+    int level_ = 0;
+    std::string player_ = "000000001000000000000000000000000000000000000";
+    std::string enemy_;
+    std::uint64_t seed_ = 1;
+    bool json_ = false;
+};
+
+}  // namespace app
