@@ -1,63 +1,95 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
 
+#include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/GameSaveFile.h"
+#include "game/core/SaveLoad.h"
 #include "game/gameplay/Champion.h"
-#include "game/gameplay/ChampionData.h"
-#include "tests/game/gameplay/FighterFixture.h"
+#include "game/gameplay/ContentLoader.h"
+#include "game/gameplay/GPExecutor.h"
+#include "game/gameplay/GPMerge.h"
+#include "scenes/ChampionTemplates.h"
+#include "scenes/FightRunner.h"
+#include "scenes/SceneList.h"
+#include "scenes/SceneryTemplates.h"
 
 namespace {
 
-constexpr float kSideDistance = 6.f;  // each side stands this far from the middle
-constexpr float kSpacing = 2.f;
+// The game as it starts: content, templates and scenes, on the fixed clock.
+std::unique_ptr<engine::World> StartGame() {
+    engine::Log::SetEnabled(false);
+    auto world = std::make_unique<engine::World>();
+    std::string error;
+    GameDatabase* db = ContentLoader::Load(*world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
+    scenes::AssignChampionTemplates(*db);
+    scenes::AssignSceneryTemplates(*db);
+    scenes::RegisterScenes(*world);
+    return world;
+}
 
-// Two equal sides, melee and ranged in turn, facing each other across the middle. Health is
-// out of reach, so the fight never ends and every frame has walking, blows and shots.
-fight_testing::SimpleBattle& BuildFight(engine::World& world, int fighters) {
-    ChampionData& melee = fight_testing::MakeData(
-        world, "Melee", {.hp = 1'000'000'000, .damage = 1, .atkRange = 1.5f, .atkSpeed = 100.f});
-    ChampionData& ranged = fight_testing::MakeData(
-        world, "Ranged",
-        {.hp = 1'000'000'000, .damage = 1, .atkRange = 5.f, .atkSpeed = 80.f, .moveSpeed = 1.5f});
-    const auto arrow =
-        fight_testing::ProjectileTemplate("Arrow", {.flight = fight_testing::Flight::Parabola});
-    const auto impact =
-        fight_testing::ProjectileTemplate("Impact", {.flight = fight_testing::Flight::None});
-    std::vector<Champion*> champs;
-    for (int i = 0; i < fighters; ++i) {
-        const int team = i % 2;
-        const int rank = i / 2;
-        const bool isRanged = rank % 2 == 1;
-        fight_testing::FighterLook look;
-        look.position = {(rank - fighters / 4) * kSpacing, 0.f,
-                         team == 0 ? -kSideDistance : kSideDistance};
-        look.ranged = isRanged;
-        look.projectile = isRanged ? arrow : impact;
-        champs.push_back(&fight_testing::BuildFighter(world, "Fighter " + std::to_string(i),
-                                                      isRanged ? ranged : melee, look));
+// A board with its first n slots filled, melee and ranged champions of one level in turn.
+std::string Board(int champions, int level) {
+    std::string board(45, '0');
+    for (int slot = 0; slot < champions; ++slot) {
+        board[slot * 3] = slot % 2 == 0 ? '0' : '1';
+        board[slot * 3 + 1] = static_cast<char>('0' + level / 10);
+        board[slot * 3 + 2] = static_cast<char>('0' + level % 10);
     }
-    world.Step();  // first frames: health, pools, weapons
-    // Made after the first frame: a battle with an empty side ends at its first pass.
-    auto& battle = world.CreateObject("Battle").AddComponent<fight_testing::SimpleBattle>();
-    for (std::size_t i = 0; i < champs.size(); ++i)
-        battle.Join(*champs[i], static_cast<int>(i % 2));
-    return battle;
+    return board;
 }
 
-// One iteration is one world frame of a running fight with N champions.
-void BM_FightFrame(benchmark::State& state) {
-    engine::World world;
-    fight_testing::SimpleBattle& battle = BuildFight(world, static_cast<int>(state.range(0)));
-    long hits = 0;
-    for (const engine::Ref<Champion>& champ : battle.all)
-        champ->onSufferDamage.AddListener([&hits](Champion&, int) { ++hits; });
+// One iteration is one frame of the real battle mode with N fighters (half a side each), kept
+// from dying so every frame has walking, blows, shots in flight and animation.
+void BM_BattleFrame(benchmark::State& state) {
+    const int fighters = static_cast<int>(state.range(0));
+    auto world = StartGame();
+    Kelm::SaveLoad::SaveFile().curGameLevel = 20;
+    Kelm::SaveLoad::SaveFile().player_board = Board(fighters / 2, 5);
+    world->LoadScene(scenes::kMainScene);
+    GPMerge& mode = *world->FindObjectOfType<GPMerge>();
+    mode.isTest = true;
+    mode.testGLD = Board(fighters / 2, 5);
+    world->Step(2);
+    GPExecutor::Instance()->StartGame();
+    for (const auto& champion : mode.allChamps)
+        champion->currHP = 1'000'000'000;
+    world->Step(240);  // into the thick of it: everybody in range, shots in the air
     for (auto _ : state)
-        world.Step();
-    state.counters["hits/frame"] =
-        benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
-    state.counters["inFlight"] = static_cast<double>(battle.inFlight.size());
+        world->Step();
+    state.counters["projectiles"] = static_cast<double>(mode.allProjectiles.size());
+    engine::Log::SetEnabled(true);
 }
-BENCHMARK(BM_FightFrame)->Arg(2)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(2)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
+
+// One iteration is a whole fight of fifteen against fifteen, from the start button to the
+// filled result panel; "speedup" is simulated game time over the wall time it took.
+void BM_WholeFight15v15(benchmark::State& state) {
+    double simulated = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = StartGame();
+        scenes::FightSetup setup;
+        setup.level = 20;
+        setup.playerBoard = Board(15, 6);
+        setup.enemyBoard = Board(15, 6);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const scenes::FightReport report = scenes::RunFight(*world, setup);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated += report.gameSeconds;
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["speedup"] = simulated / wall;
+    state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
+    engine::Log::SetEnabled(true);
+}
+BENCHMARK(BM_WholeFight15v15)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -99,6 +99,10 @@ public:
     template <class T, class Method>
     requires std::is_member_function_pointer_v<Method>
     bool RemoveListener(T* object, Method method);
+    // True when object->method is subscribed in code (and its object is alive).
+    template <class T, class Method>
+    requires std::is_member_function_pointer_v<Method>
+    bool HasListener(T* object, Method method) const;
     // Removes the subscription with this id (see ListenerId::Of); true when there was one.
     bool RemoveListener(const ListenerId& id);
     // Removes the callable subscription the token names; true when it was still there.
@@ -146,6 +150,8 @@ private:
 
     // Shared with running raises; replaced rather than changed while one of them holds it.
     std::shared_ptr<List> listeners_;
+    static constexpr std::size_t kFirstSweep = 8;
+    std::size_t sweepAt_ = kFirstSweep;  // list length at which dead listeners are swept next
 };
 
 namespace detail {
@@ -223,6 +229,18 @@ Event<Args...>::AddListener(F&& callable) {
     const ListenerToken token(entry.token);
     Insert(std::move(entry));
     return token;
+}
+
+template <class... Args>
+template <class T, class Method>
+requires std::is_member_function_pointer_v<Method>
+bool Event<Args...>::HasListener(T* object, Method method) const {
+    if (!listeners_ || !object || !method)
+        return false;
+    const ListenerId id = ListenerId::Of(object, method);
+    return std::any_of(listeners_->begin(), listeners_->end(), [&](const Entry& entry) {
+        return !entry.editor && entry.id == id && entry.Alive();
+    });
 }
 
 template <class... Args>
@@ -330,7 +348,12 @@ typename Event<Args...>::List& Event<Args...>::Writable() {
     // Single-threaded: a count of one means no raise is walking this list right now.
     if (!listeners_ || listeners_.use_count() != 1)
         listeners_ = listeners_ ? std::make_shared<List>(*listeners_) : std::make_shared<List>();
-    std::erase_if(*listeners_, [](const Entry& entry) { return !entry.Alive(); });
+    // Listeners of deleted objects are swept out now and then, not on every change, so adding
+    // stays cheap on long lists.
+    if (listeners_->size() >= sweepAt_) {
+        std::erase_if(*listeners_, [](const Entry& entry) { return !entry.Alive(); });
+        sweepAt_ = std::max<std::size_t>(kFirstSweep, listeners_->size() * 2);
+    }
     return *listeners_;
 }
 

@@ -57,6 +57,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         scene_->roots_.push_back(this);
     }
 
+    transform_.MarkMoved();
     if (keepWorldPose) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);

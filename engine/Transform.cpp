@@ -11,25 +11,50 @@ Transform* Transform::Parent() const {
     return parent ? &parent->GetTransform() : nullptr;
 }
 
+void Transform::MarkMoved() {
+    if (stale_)
+        return;  // everything below is stale already
+    stale_ = true;
+    for (SceneObject* child : owner_.Children())
+        child->GetTransform().MarkMoved();
+}
+
+void Transform::Refresh() const {
+    if (!stale_)
+        return;
+    if (const Transform* parent = Parent()) {
+        parent->Refresh();
+        worldRotation_ = parent->worldRotation_ * localRotation_;
+        worldScale_ = parent->worldScale_ * localScale_;
+        worldPosition_ = parent->worldPosition_ +
+                         parent->worldRotation_ * (parent->worldScale_ * localPosition_);
+    } else {
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+        worldPosition_ = localPosition_;
+    }
+    stale_ = false;
+}
+
 glm::vec3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    Refresh();
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {
     const Transform* parent = Parent();
-    localPosition_ = parent ? parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
 }
 
 glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? parent->Rotation() * localRotation_ : localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     const Transform* parent = Parent();
     const glm::quat local = parent ? glm::inverse(parent->Rotation()) * rotation : rotation;
-    localRotation_ = glm::normalize(local);
+    SetLocalRotation(local);
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -38,8 +63,8 @@ void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::qua
 }
 
 glm::vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LossyScale() * localScale_ : localScale_;
+    Refresh();
+    return worldScale_;
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -61,12 +86,18 @@ glm::mat4 Transform::WorldToLocal() const {
     return glm::inverse(LocalToWorld());
 }
 
+// Points go through position, rotation and scale one after the other instead of through matrices:
+// the same result without shear, at a fraction of the cost on deep hierarchies.
 glm::vec3 Transform::TransformPoint(const glm::vec3& point) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(point, 1.f));
+    return Position() + Rotation() * (LossyScale() * point);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& point) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(point, 1.f));
+    const glm::vec3 scale = LossyScale();
+    glm::vec3 local = glm::inverse(Rotation()) * (point - Position());
+    for (int axis = 0; axis < 3; ++axis)
+        local[axis] = scale[axis] != 0.f ? local[axis] / scale[axis] : 0.f;
+    return local;
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {

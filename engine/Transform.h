@@ -8,7 +8,8 @@ namespace engine {
 class SceneObject;
 
 // Position, rotation and scale of a scene object, relative to its parent. World values are
-// computed through the parent chain on demand. Scale is applied per axis and does not shear.
+// worked out through the parent chain when first asked for and kept until this transform or
+// one above it changes. Scale is applied per axis and does not shear.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
@@ -19,11 +20,20 @@ public:
     Transform* Parent() const;
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        MarkMoved();
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation_ = glm::normalize(rotation);
+        MarkMoved();
+    }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        MarkMoved();
+    }
 
     // World position.
     glm::vec3 Position() const;
@@ -60,11 +70,24 @@ public:
     // Turns so that forward points at a world point (nothing for a point at the position).
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
+    // Forgets the world values of this transform and everything below it; the hierarchy calls
+    // it when the object moves to another parent.
+    void MarkMoved();
+
 private:
+    // Brings the kept world values up to date.
+    void Refresh() const;
+
     SceneObject& owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
+    // World values as last worked out; stale while `stale_` is set. While a transform is stale,
+    // everything below it is stale too.
+    mutable glm::vec3 worldPosition_{0.f};
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 worldScale_{1.f};
+    mutable bool stale_ = true;
 };
 
 // The rotation whose forward (+z) points along the direction, with the given up; identity for

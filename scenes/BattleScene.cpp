@@ -7,6 +7,7 @@
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/ParticleEffect.h"
+#include "engine/Physics.h"
 #include "engine/World.h"
 #include "game/gameplay/GPBase.h"
 #include "game/gameplay/GPExecutor.h"
@@ -100,6 +101,11 @@ glm::vec3 SlotPosition(bool enemy, int index) {
 }
 
 void BuildBattleScene(engine::World& world) {
+    // Slot pick boxes and the drag surface are for the pointer only: champions walk through them.
+    auto& physics = world.GetService<engine::Physics>();
+    for (int layer = 0; layer < 32; ++layer)
+        for (int pickLayer : {kPlayerSlotLayer, kEnemySlotLayer, kDragPlaneLayer})
+            physics.SetLayersCollide(pickLayer, layer, false);
     MakeCamera(world);
     engine::AudioClip& placed = PlacedClip(world);
     MergeChamp& player = MakeBoard(world, "Player Board", false, kPlayerSlotLayer, placed);

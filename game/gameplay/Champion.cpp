@@ -110,7 +110,10 @@ void Champion::Stop() {
 
 void Champion::SetTarget(Champion& t) {
     target = t;
-    t.onDead.AddListener(this, &Champion::TargetIsDead);
+    // One subscription per candidate is enough: the handler lets go of the target however often
+    // it runs, and re-adding every scan would grow the list by a listener per frame.
+    if (!t.onDead.HasListener(this, &Champion::TargetIsDead))
+        t.onDead.AddListener(this, &Champion::TargetIsDead);
 }
 
 void Champion::TargetIsDead(Champion&) {

@@ -1,5 +1,7 @@
 #include "game/gameplay/GPMerge.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/AudioSource.h"
@@ -173,8 +175,7 @@ std::int64_t GPMerge::GetTotalHP(const std::vector<engine::Ref<Champion>>& champ
 void GPMerge::AddChampToList(Champion& champ, std::vector<engine::Ref<Champion>>& champList,
                              int teamID) {
     champ.teamID = teamID;
-    champ.GetSceneObject().SetName("T" + std::to_string(teamID) + "-" +
-                                   std::to_string(allChamps.size()));
+    champ.GetSceneObject().SetName(fmt::format("T{}-{}", teamID, allChamps.size()));
     champ.Activate();
     champ.onDoAttack.AddListener(this, &GPMerge::OnChampionDoAttack);
     champ.onFireProjectile.AddListener(this, &GPMerge::OnFireProjectile);

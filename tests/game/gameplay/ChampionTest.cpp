@@ -123,7 +123,7 @@ TEST_F(ChampionTest, DeathOfAnEarlierCandidateDropsTheCurrentTarget) {
     attacker.FindTargetInList(opponents);
     attacker.FindTargetInList(opponents);
     ASSERT_EQ(attacker.target, &near);
-    EXPECT_EQ(near.onDead.ListenerCount(), 2u);
+    EXPECT_EQ(near.onDead.ListenerCount(), 1u) << "scanning again does not pile up subscriptions";
     attacker.StartAttack();
 
     other.Die();
