@@ -7,9 +7,7 @@
 #include "engine/World.h"
 #include "game/core/ApplicationStart.h"
 #include "game/gameplay/ContentLoader.h"
-#include "scenes/ChampionTemplates.h"
-#include "scenes/SceneList.h"
-#include "scenes/SceneryTemplates.h"
+#include "scenes/GameSetup.h"
 
 namespace app {
 
@@ -19,12 +17,11 @@ std::unique_ptr<engine::World> GameBoot::Start(const AppOptions& options, std::o
     config.settingsFile = options.settingsFile;
     auto world = std::make_unique<engine::World>(std::move(config));
     Orvane::ApplicationStart::OnStartBeforeSceneLoad(*world);
-    GameDatabase* db = LoadContent(*world, options.contentDir, err);
-    if (!db)
+    std::string error;
+    if (!scenes::SetUpGame(*world, options.contentDir, error)) {
+        err << "fuzzbolt: broken content: " << error << "\n";
         return nullptr;
-    scenes::AssignChampionTemplates(*db);
-    scenes::AssignSceneryTemplates(*db);
-    scenes::RegisterScenes(*world);
+    }
     return world;
 }
 

@@ -9,13 +9,11 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/SaveLoad.h"
 #include "game/gameplay/Champion.h"
-#include "game/gameplay/ContentLoader.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
-#include "scenes/ChampionTemplates.h"
 #include "scenes/FightRunner.h"
+#include "scenes/GameSetup.h"
 #include "scenes/SceneList.h"
-#include "scenes/SceneryTemplates.h"
 
 namespace {
 
@@ -24,10 +22,7 @@ std::unique_ptr<engine::World> StartGame() {
     engine::Log::SetEnabled(false);
     auto world = std::make_unique<engine::World>();
     std::string error;
-    GameDatabase* db = ContentLoader::Load(*world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
-    scenes::AssignChampionTemplates(*db);
-    scenes::AssignSceneryTemplates(*db);
-    scenes::RegisterScenes(*world);
+    scenes::SetUpGame(*world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
     return world;
 }
 

@@ -29,6 +29,7 @@ CollisionFlags SideOf(const glm::vec3& normal) {
 WorldShape Translated(WorldShape shape, const glm::vec3& offset) {
     shape.a += offset;
     shape.b += offset;
+    shape.center += offset;
     return shape;
 }
 
@@ -70,8 +71,8 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
         Log::Warning(ToString() + " cannot move by an offset that is not a number.");
         return CollisionFlags::None;
     }
-    const std::vector<WorldShape> obstacles = Obstacles();
     const WorldShape start = Shape();
+    const std::vector<WorldShape> obstacles = Obstacles(start, glm::length(motion));
     const float stepLength = std::max(start.radius * 0.5f, kShortestStep);
     const float wanted = std::ceil(glm::length(motion) / stepLength);
     const int steps = wanted >= kMostSteps ? kMostSteps : std::max(1, static_cast<int>(wanted));
@@ -92,7 +93,7 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     return flags;
 }
 
-std::vector<WorldShape> CharacterMover::Obstacles() const {
+std::vector<WorldShape> CharacterMover::Obstacles(const WorldShape& start, float travel) const {
     const Physics& physics = GetWorld().GetService<Physics>();
     std::vector<WorldShape> obstacles;
     for (const Collider* other : physics.Colliders()) {
@@ -100,7 +101,10 @@ std::vector<WorldShape> CharacterMover::Obstacles() const {
         if (other->IsTrigger() || !physics.LayersCollide(Layer(), other->Layer()) ||
             IsWithin(other->GetSceneObject(), GetSceneObject()))
             continue;
-        obstacles.push_back(other->Shape());
+        // Only what the capsule can reach on this move matters.
+        const WorldShape shape = other->Shape();
+        if (MayTouch(start, shape, travel + kSkin))
+            obstacles.push_back(shape);
     }
     return obstacles;
 }

@@ -41,7 +41,7 @@ public:
     WorldShape Shape() const override;
 
 private:
-    std::vector<WorldShape> Obstacles() const;
+    std::vector<WorldShape> Obstacles(const WorldShape& start, float travel) const;
     bool ResolveOverlaps(const std::vector<WorldShape>& obstacles, const WorldShape& start,
                          glm::vec3& offset, glm::vec3& step, CollisionFlags& flags) const;
 

@@ -344,19 +344,21 @@ std::optional<Ray> UnitRay(const Ray& ray) {
     return Ray{ray.origin, ray.direction / length};
 }
 
+WorldShape& Bound(WorldShape& shape) {
+    if (shape.kind == WorldShape::Kind::Box) {
+        shape.center = shape.a;
+        shape.reach = glm::length(shape.halfExtents);
+    } else {
+        shape.center = (shape.a + shape.b) * 0.5f;
+        shape.reach = glm::distance(shape.a, shape.b) * 0.5f + shape.radius;
+    }
+    return shape;
+}
+
 bool MayTouch(const WorldShape& first, const WorldShape& second, float margin) {
-    auto ball = [](const WorldShape& shape, glm::vec3& center) {
-        if (shape.kind == WorldShape::Kind::Box) {
-            center = shape.a;
-            return glm::length(shape.halfExtents);
-        }
-        center = (shape.a + shape.b) * 0.5f;
-        return glm::distance(shape.a, shape.b) * 0.5f + shape.radius;
-    };
-    glm::vec3 c1;
-    glm::vec3 c2;
-    const float reach = ball(first, c1) + ball(second, c2) + margin;
-    return glm::dot(c1 - c2, c1 - c2) <= reach * reach;
+    const float reach = first.reach + second.reach + margin;
+    const glm::vec3 between = first.center - second.center;
+    return glm::dot(between, between) <= reach * reach;
 }
 
 Separation Separate(const WorldShape& first, const WorldShape& second) {
@@ -387,7 +389,7 @@ WorldShape CapsuleShape(const Transform& transform, const glm::vec3& center, flo
     const glm::vec3 direction = transform.Rotation() * Axis(index);
     shape.a = middle - direction * half;
     shape.b = middle + direction * half;
-    return shape;
+    return Bound(shape);
 }
 
 // --- Collider ---
@@ -450,7 +452,7 @@ WorldShape BoxCollider::Shape() const {
     shape.a = WorldPoint(transform, center_);
     shape.rotation = transform.Rotation();
     shape.halfExtents = glm::abs(size_ * transform.LossyScale()) * 0.5f;
-    return shape;
+    return Bound(shape);
 }
 
 void SphereCollider::SetRadius(float radius) {
@@ -463,7 +465,7 @@ WorldShape SphereCollider::Shape() const {
     WorldShape shape;
     shape.a = shape.b = WorldPoint(transform, center_);
     shape.radius = radius_ * MaxComponent(glm::abs(transform.LossyScale()));
-    return shape;
+    return Bound(shape);
 }
 
 void CapsuleCollider::SetRadius(float radius) {

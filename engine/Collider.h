@@ -32,7 +32,13 @@ struct WorldShape {
     float radius = 0.f;
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};  // box orientation
     glm::vec3 halfExtents{0.f};              // box half size along its own axes
+    // A ball around the whole shape, for quick rejection; set by Bound().
+    glm::vec3 center{0.f};
+    float reach = 0.f;
 };
+
+// Works out the shape's bounding ball; every shape maker calls it last.
+WorldShape& Bound(WorldShape& shape);
 
 // How two shapes lie to each other. A negative distance is the depth of their overlap.
 struct Separation {

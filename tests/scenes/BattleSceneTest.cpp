@@ -9,14 +9,11 @@
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
-#include "game/gameplay/ContentLoader.h"
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
-#include "scenes/ChampionTemplates.h"
+#include "scenes/GameFixture.h"
 #include "scenes/SceneList.h"
-#include "scenes/SceneryTemplates.h"
-#include "support/HeadlessWorld.h"
 
 namespace {
 
@@ -29,20 +26,7 @@ engine::SceneObject* FindByName(engine::SceneObject& object, const std::string& 
     return nullptr;
 }
 
-// The shipped game data with its templates and the game's scenes, as the game starts.
-struct Game {
-    testing_support::HeadlessWorld headless;
-    engine::World& world = headless.World();
-    GameDatabase* db = nullptr;
-
-    Game() {
-        std::string error;
-        db = ContentLoader::Load(world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
-        EXPECT_NE(db, nullptr) << error;
-        scenes::AssignChampionTemplates(*db);
-        scenes::AssignSceneryTemplates(*db);
-        scenes::RegisterScenes(world);
-    }
+struct Game : scenes_testing::Game {
     MergeChamp& Board(const std::string& name) {
         return *world.ActiveScene().FindRoot(name)->GetComponent<MergeChamp>();
     }

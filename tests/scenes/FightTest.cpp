@@ -6,17 +6,14 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
-#include "game/gameplay/ContentLoader.h"
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
-#include "scenes/ChampionTemplates.h"
+#include "scenes/GameFixture.h"
 #include "scenes/SceneList.h"
-#include "scenes/SceneryTemplates.h"
-#include "support/HeadlessWorld.h"
 
 namespace {
 
@@ -36,18 +33,7 @@ FightSetup Fighting(int level, std::string player = "000000001000000000000000000
     return setup;
 }
 
-struct Game {
-    testing_support::HeadlessWorld headless;
-    engine::World& world = headless.World();
-    GameDatabase* db = nullptr;
-    Game() {
-        std::string error;
-        db = ContentLoader::Load(world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
-        EXPECT_NE(db, nullptr) << error;
-        scenes::AssignChampionTemplates(*db);
-        scenes::AssignSceneryTemplates(*db);
-        scenes::RegisterScenes(world);
-    }
+struct Game : scenes_testing::Game {
     FightReport Run(FightSetup setup) { return scenes::RunFight(world, setup); }
 };
 

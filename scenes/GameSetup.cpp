@@ -1,0 +1,21 @@
+#include "scenes/GameSetup.h"
+
+#include "game/gameplay/ContentLoader.h"
+#include "scenes/ChampionTemplates.h"
+#include "scenes/SceneList.h"
+#include "scenes/SceneryTemplates.h"
+
+namespace scenes {
+
+GameDatabase* SetUpGame(engine::World& world, const std::filesystem::path& content,
+                        std::string& error) {
+    GameDatabase* db = ContentLoader::Load(world, content, error);
+    if (!db)
+        return nullptr;
+    AssignChampionTemplates(*db);
+    AssignSceneryTemplates(*db);
+    RegisterScenes(world);
+    return db;
+}
+
+}  // namespace scenes
