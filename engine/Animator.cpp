@@ -64,6 +64,7 @@ bool Compare(double value, ConditionMode mode, double threshold) {
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
+    SkipFrameSteps();
     // Only the values here: the object is not attached yet, so states are entered in OnCreate.
     controller_ = std::move(controller);
     if (controller_)

@@ -63,6 +63,12 @@ public:
 protected:
     Behaviour() = default;
 
+    // For components that never use OnFirstFrame, OnFrame, OnLateFrame or OnEndOfFrame (the
+    // engine's renderers, colliders, widgets ...): the frame loop passes them by. A class
+    // deriving from one of them that does use those steps calls TakeFrameSteps().
+    void SkipFrameSteps() { takesFrameSteps_ = false; }
+    void TakeFrameSteps() { takesFrameSteps_ = true; }
+
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnFirstFrame() {}
@@ -85,6 +91,7 @@ private:
     bool started_ = false;       // OnFirstFrame has run
     bool destroying_ = false;    // destruction requested
     bool hostsRoutines_ = false;
+    bool takesFrameSteps_ = true;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@ namespace engine {
 // graphics on its object and below it.
 class Button : public Behaviour, public PointerTarget {
 public:
+    Button() { SkipFrameSteps(); }
     // Raised for every click while the button is interactable.
     Event<> onClick;
 

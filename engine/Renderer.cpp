@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Renderer::Renderer() = default;
+Renderer::Renderer() {
+    SkipFrameSteps();
+}
 
 Renderer::~Renderer() = default;
 

@@ -8,6 +8,9 @@ namespace engine {
 // Collider::AttachedRigidBody (so the game can ignore contacts within one body), and contacts
 // between a body's colliders and other solid colliders are reported to contact listeners. There
 // are no dynamics: bodies move only when the game moves them.
-class RigidBody : public Behaviour {};
+class RigidBody : public Behaviour {
+public:
+    RigidBody() { SkipFrameSteps(); }
+};
 
 }  // namespace engine

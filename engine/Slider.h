@@ -16,6 +16,7 @@ class RectTransform;
 // position across the slider's own rectangle, left to right.
 class Slider : public Behaviour, public PointerTarget {
 public:
+    Slider() { SkipFrameSteps(); }
     // Raised with the new value after every change.
     Event<float> onValueChanged;
 

@@ -14,6 +14,7 @@ class Graphic;
 // (loading stored settings).
 class Toggle : public Behaviour, public PointerTarget {
 public:
+    Toggle() { SkipFrameSteps(); }
     // Raised with the new value after every change.
     Event<bool> onValueChanged;
 

@@ -487,9 +487,13 @@ void World::RefreshOrder() {
     if (!orderDirty_)
         return;
     order_.clear();
+    stepped_.clear();
     VisitObjects(true, [&](SceneObject& object) {
-        for (const auto& component : object.components_)
+        for (const auto& component : object.components_) {
             order_.push_back(component.get());
+            if (component->takesFrameSteps_)
+                stepped_.push_back(component.get());
+        }
         return true;
     });
     orderDirty_ = false;
@@ -497,7 +501,7 @@ void World::RefreshOrder() {
 
 void World::RunFirstFrames() {
     RefreshOrder();
-    phaseList_ = order_;
+    phaseList_ = stepped_;
     for (Behaviour* behaviour : phaseList_) {
         if (behaviour->enableActive_ && !behaviour->started_ && !behaviour->destroying_) {
             behaviour->started_ = true;
@@ -510,7 +514,7 @@ void World::RunBehaviours(void (Behaviour::*hook)(), bool requireStarted) {
     RefreshOrder();
     // Behaviours added during the step wait for the next frame; none is deleted before the
     // frame ends, so the list stays valid.
-    phaseList_ = order_;
+    phaseList_ = stepped_;
     for (Behaviour* behaviour : phaseList_)
         if (behaviour->enableActive_ && !behaviour->destroying_ &&
             (!requireStarted || behaviour->started_))

@@ -355,6 +355,7 @@ private:
     std::unique_ptr<StoredSettings> settings_;
 
     std::vector<Behaviour*> order_;      // every behaviour in stepping order
+    std::vector<Behaviour*> stepped_;    // those of them that take frame steps
     std::vector<Behaviour*> phaseList_;  // the order as a phase began
     bool orderDirty_ = true;
     int constructionDepth_ = 0;

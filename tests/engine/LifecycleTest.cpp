@@ -237,5 +237,31 @@ TEST(Lifecycle, FailingBehaviourIsLoggedAndTheOthersRunOn) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "good:frame"), journal.end());
 }
 
+TEST(Lifecycle, ComponentsThatSkipFrameStepsGetEverythingElse) {
+    Steps journal;
+    HeadlessWorld headless;
+    class Quiet : public Journal {
+    public:
+        explicit Quiet(Steps& journal) : Journal(journal, "quiet") { SkipFrameSteps(); }
+    };
+    class Loud : public Quiet {
+    public:
+        explicit Loud(Steps& journal) : Quiet(journal) { TakeFrameSteps(); }
+    };
+    SceneObject& object = headless.World().CreateObject("a");
+    object.AddComponent<Quiet>(journal);
+    headless.Step();
+    object.Destroy();
+    headless.Step();
+    EXPECT_EQ(journal,
+              (Steps{"quiet:create(default)", "quiet:enable", "quiet:disable", "quiet:destroy"}));
+
+    journal.clear();
+    headless.World().CreateObject("b").AddComponent<Loud>(journal);
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"quiet:create(default)", "quiet:enable", "quiet:first", "quiet:frame",
+                              "quiet:late", "quiet:end"}));
+}
+
 }  // namespace
 }  // namespace engine
