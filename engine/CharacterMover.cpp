@@ -48,6 +48,7 @@ void CharacterMover::SetRadius(float radius) {
         return;
     }
     radius_ = radius;
+    ShapeChanged();
 }
 
 void CharacterMover::SetHeight(float height) {
@@ -56,6 +57,7 @@ void CharacterMover::SetHeight(float height) {
         return;
     }
     height_ = height;
+    ShapeChanged();
 }
 
 WorldShape CharacterMover::Shape() const {
@@ -71,7 +73,7 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
         Log::Warning(ToString() + " cannot move by an offset that is not a number.");
         return CollisionFlags::None;
     }
-    const WorldShape start = Shape();
+    const WorldShape start = CachedShape();
     const std::vector<WorldShape> obstacles = Obstacles(start, glm::length(motion));
     const float stepLength = std::max(start.radius * 0.5f, kShortestStep);
     const float wanted = std::ceil(glm::length(motion) / stepLength);
@@ -102,7 +104,7 @@ std::vector<WorldShape> CharacterMover::Obstacles(const WorldShape& start, float
             IsWithin(other->GetSceneObject(), GetSceneObject()))
             continue;
         // Only what the capsule can reach on this move matters.
-        const WorldShape shape = other->Shape();
+        const WorldShape& shape = other->CachedShape();
         if (MayTouch(start, shape, travel + kSkin))
             obstacles.push_back(shape);
     }

@@ -26,7 +26,10 @@ inline bool HasAny(CollisionFlags flags, CollisionFlags wanted) {
 class CharacterMover : public Collider {
 public:
     const glm::vec3& Center() const { return center_; }
-    void SetCenter(const glm::vec3& center) { center_ = center; }
+    void SetCenter(const glm::vec3& center) {
+        center_ = center;
+        ShapeChanged();
+    }
     float Radius() const { return radius_; }
     // Sets the radius; a negative radius is refused with a warning.
     void SetRadius(float radius);

@@ -344,6 +344,15 @@ std::optional<Ray> UnitRay(const Ray& ray) {
     return Ray{ray.origin, ray.direction / length};
 }
 
+const WorldShape& Collider::CachedShape() const {
+    const std::uint64_t version = GetTransform().Version();
+    if (cachedVersion_ != version) {
+        cachedShape_ = Shape();
+        cachedVersion_ = version;
+    }
+    return cachedShape_;
+}
+
 WorldShape& Bound(WorldShape& shape) {
     if (shape.kind == WorldShape::Kind::Box) {
         shape.center = shape.a;
@@ -443,6 +452,7 @@ void Collider::OnDisable() {
 void BoxCollider::SetSize(const glm::vec3& size) {
     if (!RefuseNegative(std::min({size.x, size.y, size.z}), *this, "box size"))
         size_ = size;
+    ShapeChanged();
 }
 
 WorldShape BoxCollider::Shape() const {
@@ -458,6 +468,7 @@ WorldShape BoxCollider::Shape() const {
 void SphereCollider::SetRadius(float radius) {
     if (!RefuseNegative(radius, *this, "radius"))
         radius_ = radius;
+    ShapeChanged();
 }
 
 WorldShape SphereCollider::Shape() const {
@@ -471,11 +482,13 @@ WorldShape SphereCollider::Shape() const {
 void CapsuleCollider::SetRadius(float radius) {
     if (!RefuseNegative(radius, *this, "radius"))
         radius_ = radius;
+    ShapeChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
     if (!RefuseNegative(height, *this, "height"))
         height_ = height;
+    ShapeChanged();
 }
 
 WorldShape CapsuleCollider::Shape() const {

@@ -75,6 +75,8 @@ public:
     bool IsLive() const;
     // The shape placed in the world now.
     virtual WorldShape Shape() const = 0;
+    // The same, kept until the transform or the shape's settings change.
+    const WorldShape& CachedShape() const;
     // Casts a ray against this collider only (never hit while it does not take part); a ray
     // starting inside it does not hit it.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
@@ -82,10 +84,15 @@ public:
     Separation SeparationFrom(const Collider& other) const;
 
 protected:
+    // Subclasses call it when a setting of the shape changes.
+    void ShapeChanged() { cachedVersion_ = kNoShape; }
     void OnEnable() final;
     void OnDisable() final;
 
 private:
+    static constexpr std::uint64_t kNoShape = ~std::uint64_t{0};
+    mutable WorldShape cachedShape_;
+    mutable std::uint64_t cachedVersion_ = kNoShape;  // the transform version it was made at
     int layer_ = 0;
     bool trigger_ = false;
 };
@@ -94,7 +101,10 @@ private:
 class BoxCollider : public Collider {
 public:
     const glm::vec3& Center() const { return center_; }
-    void SetCenter(const glm::vec3& center) { center_ = center; }
+    void SetCenter(const glm::vec3& center) {
+        center_ = center;
+        ShapeChanged();
+    }
     const glm::vec3& Size() const { return size_; }
     // Sets the size; negative sizes are refused with a warning.
     void SetSize(const glm::vec3& size);
@@ -110,7 +120,10 @@ private:
 class SphereCollider : public Collider {
 public:
     const glm::vec3& Center() const { return center_; }
-    void SetCenter(const glm::vec3& center) { center_ = center; }
+    void SetCenter(const glm::vec3& center) {
+        center_ = center;
+        ShapeChanged();
+    }
     float Radius() const { return radius_; }
     // Sets the radius; a negative radius is refused with a warning.
     void SetRadius(float radius);
@@ -129,7 +142,10 @@ enum class CapsuleAxis { X, Y, Z };
 class CapsuleCollider : public Collider {
 public:
     const glm::vec3& Center() const { return center_; }
-    void SetCenter(const glm::vec3& center) { center_ = center; }
+    void SetCenter(const glm::vec3& center) {
+        center_ = center;
+        ShapeChanged();
+    }
     float Radius() const { return radius_; }
     // Sets the radius; a negative radius is refused with a warning.
     void SetRadius(float radius);
@@ -137,7 +153,10 @@ public:
     // Sets the height; a negative height is refused with a warning.
     void SetHeight(float height);
     CapsuleAxis Axis() const { return axis_; }
-    void SetAxis(CapsuleAxis axis) { axis_ = axis; }
+    void SetAxis(CapsuleAxis axis) {
+        axis_ = axis;
+        ShapeChanged();
+    }
 
     WorldShape Shape() const override;
 

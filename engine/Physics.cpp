@@ -178,6 +178,9 @@ void Physics::StepContacts() {
 
 std::map<Physics::PairKey, Physics::Contact> Physics::FindContacts() const {
     std::vector<Collider*> live = Colliders();
+    // Pick boxes on layers that touch nothing (the board's slots) never make contacts.
+    std::erase_if(live,
+                  [&](const Collider* collider) { return layerMatrix_[collider->Layer()] == 0; });
     std::sort(live.begin(), live.end(), [](const Collider* a, const Collider* b) {
         return a->InstanceId() < b->InstanceId();
     });
@@ -185,7 +188,7 @@ std::map<Physics::PairKey, Physics::Contact> Physics::FindContacts() const {
     std::vector<WorldShape> shapes(live.size());
     for (std::size_t i = 0; i < live.size(); ++i) {
         reports[i] = ReportsCollisions(*live[i]);
-        shapes[i] = live[i]->Shape();
+        shapes[i] = live[i]->CachedShape();
     }
 
     std::map<PairKey, Contact> found;

@@ -15,6 +15,7 @@ void Transform::MarkMoved() {
     if (stale_)
         return;  // everything below is stale already
     stale_ = true;
+    ++version_;
     for (SceneObject* child : owner_.Children())
         child->GetTransform().MarkMoved();
 }

@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
+
 namespace engine {
 
 class SceneObject;
@@ -73,6 +75,9 @@ public:
     // Forgets the world values of this transform and everything below it; the hierarchy calls
     // it when the object moves to another parent.
     void MarkMoved();
+    // A count that changes whenever the world pose may have changed since it was last read, so
+    // what is worked out from the pose can be kept until it does.
+    std::uint64_t Version() const { return version_; }
 
 private:
     // Brings the kept world values up to date.
@@ -88,6 +93,7 @@ private:
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 worldScale_{1.f};
     mutable bool stale_ = true;
+    std::uint64_t version_ = 0;
 };
 
 // The rotation whose forward (+z) points along the direction, with the given up; identity for
