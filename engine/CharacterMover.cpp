@@ -74,7 +74,7 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
         return CollisionFlags::None;
     }
     const WorldShape start = CachedShape();
-    const std::vector<WorldShape> obstacles = Obstacles(start, glm::length(motion));
+    const std::vector<const WorldShape*> obstacles = Obstacles(start, glm::length(motion));
     const float stepLength = std::max(start.radius * 0.5f, kShortestStep);
     const float wanted = std::ceil(glm::length(motion) / stepLength);
     const int steps = wanted >= kMostSteps ? kMostSteps : std::max(1, static_cast<int>(wanted));
@@ -95,9 +95,10 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     return flags;
 }
 
-std::vector<WorldShape> CharacterMover::Obstacles(const WorldShape& start, float travel) const {
+std::vector<const WorldShape*> CharacterMover::Obstacles(const WorldShape& start,
+                                                         float travel) const {
     const Physics& physics = GetWorld().GetService<Physics>();
-    std::vector<WorldShape> obstacles;
+    std::vector<const WorldShape*> obstacles;
     for (const Collider* other : physics.Colliders()) {
         // Colliders on the mover's own object and below it travel with it.
         if (other->IsTrigger() || !physics.LayersCollide(Layer(), other->Layer()) ||
@@ -106,17 +107,18 @@ std::vector<WorldShape> CharacterMover::Obstacles(const WorldShape& start, float
         // Only what the capsule can reach on this move matters.
         const WorldShape& shape = other->CachedShape();
         if (MayTouch(start, shape, travel + kSkin))
-            obstacles.push_back(shape);
+            obstacles.push_back(&shape);
     }
     return obstacles;
 }
 
-bool CharacterMover::ResolveOverlaps(const std::vector<WorldShape>& obstacles,
+bool CharacterMover::ResolveOverlaps(const std::vector<const WorldShape*>& obstacles,
                                      const WorldShape& start, glm::vec3& offset, glm::vec3& step,
                                      CollisionFlags& flags) const {
     for (int round = 0; round < kPushRounds; ++round) {
         bool pushed = false;
-        for (const WorldShape& obstacle : obstacles) {
+        for (const WorldShape* each : obstacles) {
+            const WorldShape& obstacle = *each;
             const WorldShape shape = Translated(start, offset);
             if (!MayTouch(shape, obstacle, 0.f))
                 continue;
@@ -135,8 +137,8 @@ bool CharacterMover::ResolveOverlaps(const std::vector<WorldShape>& obstacles,
             return true;
     }
     const WorldShape shape = Translated(start, offset);
-    return std::none_of(obstacles.begin(), obstacles.end(), [&](const WorldShape& obstacle) {
-        return MayTouch(shape, obstacle, 0.f) && Separate(shape, obstacle).distance < -kSkin;
+    return std::none_of(obstacles.begin(), obstacles.end(), [&](const WorldShape* obstacle) {
+        return MayTouch(shape, *obstacle, 0.f) && Separate(shape, *obstacle).distance < -kSkin;
     });
 }
 

@@ -44,8 +44,9 @@ public:
     WorldShape Shape() const override;
 
 private:
-    std::vector<WorldShape> Obstacles(const WorldShape& start, float travel) const;
-    bool ResolveOverlaps(const std::vector<WorldShape>& obstacles, const WorldShape& start,
+    // The cached shapes (stable for the move) of what the capsule can reach on it.
+    std::vector<const WorldShape*> Obstacles(const WorldShape& start, float travel) const;
+    bool ResolveOverlaps(const std::vector<const WorldShape*>& obstacles, const WorldShape& start,
                          glm::vec3& offset, glm::vec3& step, CollisionFlags& flags) const;
 
     glm::vec3 center_{0.f};

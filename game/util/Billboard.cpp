@@ -1,5 +1,7 @@
 #include "game/util/Billboard.h"
 
+#include <cstdint>
+
 #include "engine/Camera.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -11,9 +13,29 @@ void Billboard::OnFirstFrame() {
         cam = main->GetSceneObject();
 }
 
+namespace {
+
+// Looking the way the camera looks is the same turn for every billboard, so it is worked out
+// once a frame per camera.
+glm::quat FacingOf(const engine::SceneObject& camera, std::uint64_t frame) {
+    static std::uint64_t lastFrame = ~std::uint64_t{0};
+    static std::uint64_t lastCamera = 0;
+    static glm::quat facing{1.f, 0.f, 0.f, 0.f};
+    if (frame != lastFrame || camera.InstanceId() != lastCamera) {
+        facing = engine::LookRotation(camera.GetTransform().Forward());
+        lastFrame = frame;
+        lastCamera = camera.InstanceId();
+    }
+    return facing;
+}
+
+}  // namespace
+
 void Billboard::OnLateFrame() {
     if (!cam)
         return;
     engine::Transform& own = GetTransform();
-    own.LookAt(own.Position() + cam->GetTransform().Forward());
+    const glm::quat facing = FacingOf(*cam, GetWorld().GetTime().FrameCount());
+    if (own.Rotation() != facing)
+        own.SetRotation(facing);
 }
