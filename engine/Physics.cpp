@@ -114,10 +114,12 @@ bool Physics::LayersCollide(int a, int b) const {
 
 std::vector<Collider*> Physics::Colliders() const {
     std::vector<Collider*> live;
-    for (const Ref<Collider>& collider : colliders_)
-        if (collider && collider->IsLive())
-            live.push_back(collider.Get());
+    ForEachCollider([&](Collider& collider) { live.push_back(&collider); });
     return live;
+}
+
+bool Physics::IsTakingPart(const Collider& collider) {
+    return collider.IsLive();
 }
 
 void Physics::Register(Collider& collider) {

@@ -54,6 +54,13 @@ public:
 
     // Every collider taking part now, in order of enabling.
     std::vector<Collider*> Colliders() const;
+    // Calls visit for each of them, without gathering them first.
+    template <class F>
+    void ForEachCollider(F&& visit) const {
+        for (const Ref<Collider>& collider : colliders_)
+            if (Collider* live = collider.Get(); live && IsTakingPart(*live))
+                visit(*live);
+    }
 
 private:
     friend class Collider;
@@ -83,6 +90,8 @@ private:
 
     World& world_;
     int hook_ = 0;
+    static bool IsTakingPart(const Collider& collider);
+
     std::vector<Ref<Collider>> colliders_;
     std::array<std::uint32_t, 32> layerMatrix_;
     std::map<PairKey, Contact> contacts_;

@@ -124,18 +124,21 @@ void Playable::Bind(Ref<Object> target) {
     bound_ = true;
     target_ = std::move(target);
     holder_.Reset();
+    behaviour_.Reset();
     Object* object = target_.Get();
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(object))
+    if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
         holder_ = Ref<SceneObject>(sceneObject);
-    else if (auto* behaviour = dynamic_cast<Behaviour*>(object))
+    } else if (auto* behaviour = dynamic_cast<Behaviour*>(object)) {
         holder_ = Ref<SceneObject>(behaviour->GetSceneObject());
+        behaviour_ = Ref<Behaviour>(behaviour);
+    }
 }
 
 bool Playable::TargetGone() const {
     if (!bound_)
         return false;
     const SceneObject* holder = holder_.Get();
-    const auto* behaviour = dynamic_cast<const Behaviour*>(target_.Get());
+    const Behaviour* behaviour = behaviour_.Get();
     return !target_ || (holder && holder->IsDestroying()) ||
            (behaviour && behaviour->IsDestroying());
 }

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Behaviour;
 class SceneObject;
 class Sequence;
 namespace detail {
@@ -109,7 +110,8 @@ private:
     bool completing_ = false;
     bool bound_ = false;
     Ref<Object> target_;
-    Ref<SceneObject> holder_;  // the scene object whose pending destruction also ends it
+    Ref<SceneObject> holder_;   // the scene object whose pending destruction also ends it
+    Ref<Behaviour> behaviour_;  // the target as a behaviour, when it is one
 };
 
 // What a tween animates: reads its start value when it starts, writes eased values after.
