@@ -15,7 +15,8 @@
 namespace app {
 namespace {
 
-constexpr const char* kExitCodes = "Exit codes: 0 ok, 2 usage error, 3 broken content.";
+constexpr const char* kExitCodes =
+    "Exit codes: 0 ok, 2 usage error, 3 broken content, 4 a sim fight that did not end.";
 
 std::string CheckLogLevel(const std::string& text) {
     engine::LogLevel level;

@@ -15,8 +15,6 @@
 namespace app {
 namespace {
 
-constexpr int kExitTimeout = 4;
-
 // A board string: digits only, at most the 45 characters of 15 slots.
 std::string CheckBoard(const std::string& text) {
     if (text.size() > 45)
@@ -114,7 +112,7 @@ int SimCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& 
     setup.seed = seed_;
     const scenes::FightReport report = scenes::RunFight(*world, setup);
     Print(report, json_, out);
-    return report.result == scenes::FightReport::Result::Timeout ? kExitTimeout : kExitOk;
+    return report.result == scenes::FightReport::Result::Timeout ? kExitFightTimeout : kExitOk;
 }
 
 }  // namespace app
