@@ -42,28 +42,6 @@ bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
 
 }  // namespace
 
-void CharacterMover::SetRadius(float radius) {
-    if (radius < 0.f) {
-        Log::WarningF("{}: a radius cannot be negative ({}).", ToString(), radius);
-        return;
-    }
-    radius_ = radius;
-    ShapeChanged();
-}
-
-void CharacterMover::SetHeight(float height) {
-    if (height < 0.f) {
-        Log::WarningF("{}: a height cannot be negative ({}).", ToString(), height);
-        return;
-    }
-    height_ = height;
-    ShapeChanged();
-}
-
-WorldShape CharacterMover::Shape() const {
-    return CapsuleShape(GetTransform(), center_, radius_, height_, CapsuleAxis::Y);
-}
-
 CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     if (!IsLive()) {
         Log::Warning(ToString() + " cannot move: it is disabled, inactive or being destroyed.");

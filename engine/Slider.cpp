@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/CanvasGroup.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
@@ -38,10 +37,6 @@ void Slider::SetRange(float min, float max) {
 void Slider::SetFillRect(RectTransform* fill) {
     fill_ = fill;
     ShowFill();
-}
-
-bool Slider::IsInteractable() const {
-    return interactable_ && IsActiveAndEnabled() && CanvasGroup::InteractableAt(GetSceneObject());
 }
 
 void Slider::OnPointerPress(glm::vec2 screenPoint) {

@@ -5,7 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
-#include "engine/UiSystem.h"
+#include "engine/Selectable.h"
 
 namespace engine {
 
@@ -14,9 +14,8 @@ class RectTransform;
 // A value within a range (default 0..1), shown by a fill that stretches from the left edge; the
 // scenery progress bar is one. Pressing or dragging on it sets the value from the pointer's
 // position across the slider's own rectangle, left to right.
-class Slider : public Behaviour, public PointerTarget {
+class Slider : public Selectable {
 public:
-    Slider() { SkipFrameSteps(); }
     // Raised with the new value after every change.
     Event<float> onValueChanged;
 
@@ -35,11 +34,6 @@ public:
     // The rectangle that shows the value: its horizontal anchors span 0..NormalizedValue().
     void SetFillRect(RectTransform* fill);
 
-    // The slider's own flag (off for display-only bars).
-    bool Interactable() const { return interactable_; }
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
-    bool IsInteractable() const override;
-
 protected:
     void OnPointerPress(glm::vec2 screenPoint) override;
     void OnPointerDrag(glm::vec2 screenPoint) override;
@@ -53,7 +47,6 @@ private:
     float value_ = 0.f;
     float min_ = 0.f;
     float max_ = 1.f;
-    bool interactable_ = true;
     Ref<RectTransform> fill_;
 };
 

@@ -1,6 +1,5 @@
 #include "engine/Toggle.h"
 
-#include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/SceneObject.h"
 
@@ -21,10 +20,6 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 void Toggle::SetCheckmark(Graphic* checkmark) {
     checkmark_ = checkmark;
     ShowCheckmark();
-}
-
-bool Toggle::IsInteractable() const {
-    return interactable_ && IsActiveAndEnabled() && CanvasGroup::InteractableAt(GetSceneObject());
 }
 
 void Toggle::OnPointerClick() {

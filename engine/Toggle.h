@@ -3,7 +3,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
-#include "engine/UiSystem.h"
+#include "engine/Selectable.h"
 
 namespace engine {
 
@@ -12,9 +12,8 @@ class Graphic;
 // An on/off switch (sound, vibration). A click flips it. onValueChanged is raised whenever the
 // value actually changes, from a click or from code; SetIsOnWithoutNotify changes it silently
 // (loading stored settings).
-class Toggle : public Behaviour, public PointerTarget {
+class Toggle : public Selectable {
 public:
-    Toggle() { SkipFrameSteps(); }
     // Raised with the new value after every change.
     Event<bool> onValueChanged;
 
@@ -26,11 +25,6 @@ public:
     // A graphic shown only while the toggle is on (the tick); nullptr for none.
     void SetCheckmark(Graphic* checkmark);
 
-    // The toggle's own flag.
-    bool Interactable() const { return interactable_; }
-    void SetInteractable(bool interactable) { interactable_ = interactable; }
-    bool IsInteractable() const override;
-
 protected:
     void OnPointerClick() override;
 
@@ -38,7 +32,6 @@ private:
     void ShowCheckmark();
 
     bool isOn_ = false;
-    bool interactable_ = true;
     Ref<Graphic> checkmark_;
 };
 
