@@ -18,7 +18,6 @@ class SceneObject;
 // handlers for single key frames, and an event raised for every key frame.
 class AnimationEventRelay : public Behaviour {
 public:
-    AnimationEventRelay() { SkipFrameSteps(); }
     using Handler = std::function<void(const AnimationEventArgs&)>;
 
     // Calls the handler for every key frame with this name (replacing an earlier handler).

@@ -64,13 +64,14 @@ bool Compare(double value, ConditionMode mode, double threshold) {
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
-    SkipFrameSteps();
     // Only the values here: the object is not attached yet, so states are entered in OnCreate.
     controller_ = std::move(controller);
     if (controller_)
         for (const AnimatorParameter& parameter : controller_->Parameters())
             values_.push_back(parameter.defaultValue);
 }
+
+Animator::Animator() = default;
 
 Animator::~Animator() = default;
 

@@ -31,7 +31,7 @@ class World;
 // speed 0) is frozen: it takes no transition and fires nothing.
 class Animator : public Behaviour {
 public:
-    Animator() { SkipFrameSteps(); }
+    Animator();
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
     ~Animator() override;
 

@@ -15,7 +15,6 @@ namespace engine {
 // paused at time scale 0, as the speakers do.
 class AudioSource : public Behaviour {
 public:
-    AudioSource() { SkipFrameSteps(); }
     // The clip Play starts.
     void SetClip(Ref<AudioClip> clip) { clip_ = std::move(clip); }
     AudioClip* Clip() const { return clip_.Get(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -63,18 +65,15 @@ public:
 protected:
     Behaviour() = default;
 
-    // For components that never use OnFirstFrame, OnFrame, OnLateFrame or OnEndOfFrame (the
-    // engine's renderers, colliders, widgets ...): the frame loop passes them by. A class
-    // deriving from one of them that does use those steps calls TakeFrameSteps().
-    void SkipFrameSteps() { takesFrameSteps_ = false; }
-    void TakeFrameSteps() { takesFrameSteps_ = true; }
-
+    // The frame steps left at their default mark themselves unused when first called, and the
+    // frame loop passes the behaviour by for them from then on: a behaviour pays only for the
+    // steps it overrides.
     virtual void OnCreate() {}
     virtual void OnEnable() {}
-    virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
-    virtual void OnEndOfFrame() {}
+    virtual void OnFirstFrame() { unusedSteps_ |= kFirstFrameStep; }
+    virtual void OnFrame() { unusedSteps_ |= kFrameStep; }
+    virtual void OnLateFrame() { unusedSteps_ |= kLateFrameStep; }
+    virtual void OnEndOfFrame() { unusedSteps_ |= kEndOfFrameStep; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnAppPause(bool paused) { (void)paused; }
@@ -84,6 +83,12 @@ private:
     friend class SceneObject;
     friend class World;
 
+    // Bits of unusedSteps_.
+    static constexpr std::uint8_t kFirstFrameStep = 1;
+    static constexpr std::uint8_t kFrameStep = 2;
+    static constexpr std::uint8_t kLateFrameStep = 4;
+    static constexpr std::uint8_t kEndOfFrameStep = 8;
+
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;       // OnCreate has run
@@ -91,7 +96,7 @@ private:
     bool started_ = false;       // OnFirstFrame has run
     bool destroying_ = false;    // destruction requested
     bool hostsRoutines_ = false;
-    bool takesFrameSteps_ = true;
+    std::uint8_t unusedSteps_ = 0;  // frame steps found left at their default
 };
 
 }  // namespace engine

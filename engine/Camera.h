@@ -14,7 +14,6 @@ class World;
 // (ScreenPointToRay, WorldToScreenPoint) and the renderer's matrices describe the same view.
 class Camera : public Behaviour {
 public:
-    Camera() { SkipFrameSteps(); }
     // The first active, enabled camera marked main, in stepping order; nullptr when none.
     static Camera* Main(World& world);
 

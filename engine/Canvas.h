@@ -14,7 +14,6 @@ namespace engine {
 // creation; the UI system keeps the list of layers.
 class Canvas : public Behaviour {
 public:
-    Canvas() { SkipFrameSteps(); }
     // The screen size the UI was laid out for (default 1080x1920).
     const glm::vec2& ReferenceResolution() const { return referenceResolution_; }
     // Ignored, with a warning, unless both sides are positive.

@@ -11,7 +11,6 @@ class SceneObject;
 // the hierarchy. A disabled group has no effect.
 class CanvasGroup : public Behaviour {
 public:
-    CanvasGroup() { SkipFrameSteps(); }
     // This group's own alpha, 0..1.
     float Alpha() const { return alpha_; }
     // Clamped to 0..1.

@@ -25,7 +25,6 @@ class World;
 // end, one that loops plays until stopped or replaced.
 class ClipPlayer : public Behaviour {
 public:
-    ClipPlayer() { SkipFrameSteps(); }
     // Makes a clip playable by its name (replacing a clip of the same name).
     void AddClip(std::shared_ptr<const AnimationClip> clip);
     // Plays a clip from its start (restarting it when it is playing); key frames at 0 fire on

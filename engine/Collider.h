@@ -60,7 +60,6 @@ std::optional<Ray> UnitRay(const Ray& ray);
 // part until the end of the frame, when the destruction is carried out.
 class Collider : public Behaviour {
 public:
-    Collider() { SkipFrameSteps(); }
     // The physics layer, 0 to 31.
     int Layer() const { return layer_; }
     // Moves the collider to a layer; out-of-range layers are refused with a warning.

@@ -13,7 +13,6 @@ class RectTransform;
 // it. Its area is the RectTransform on the same object; one without takes no hits.
 class Graphic : public Behaviour {
 public:
-    Graphic() { SkipFrameSteps(); }
     // The tint, RGBA 0..1 (default opaque white).
     const glm::vec4& Color() const { return color_; }
     void SetColor(const glm::vec4& color) { color_ = color; }

@@ -13,7 +13,6 @@ namespace engine {
 // champions), in world space or in the object's own space.
 class LineRenderer : public Behaviour {
 public:
-    LineRenderer() { SkipFrameSteps(); }
     // Resizes the point list; new points start at the origin. Negative counts give none, and
     // the list is capped at 65536 points.
     void SetPositionCount(int count);

@@ -16,7 +16,6 @@ namespace engine {
 // clears its particles. Child effects are the effects on objects below this one.
 class ParticleEffect : public Behaviour {
 public:
-    ParticleEffect() { SkipFrameSteps(); }
     // Seconds one pass emits for.
     void SetDuration(float seconds);
     float Duration() const { return duration_; }

@@ -30,7 +30,6 @@ struct Rect {
 // are not used. An object that carries the Canvas covers the whole canvas whatever its anchors.
 class RectTransform : public Behaviour {
 public:
-    RectTransform() { SkipFrameSteps(); }
     const glm::vec2& AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(glm::vec2 anchor) { anchorMin_ = anchor; }
     const glm::vec2& AnchorMax() const { return anchorMax_; }

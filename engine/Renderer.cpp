@@ -5,9 +5,7 @@
 
 namespace engine {
 
-Renderer::Renderer() {
-    SkipFrameSteps();
-}
+Renderer::Renderer() = default;
 
 Renderer::~Renderer() = default;
 

@@ -10,7 +10,6 @@ namespace engine {
 // are no dynamics: bodies move only when the game moves them.
 class RigidBody : public Behaviour {
 public:
-    RigidBody() { SkipFrameSteps(); }
 };
 
 }  // namespace engine

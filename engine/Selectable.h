@@ -9,8 +9,6 @@ namespace engine {
 // and whether they react now.
 class Selectable : public Behaviour, public PointerTarget {
 public:
-    Selectable() { SkipFrameSteps(); }
-
     // The widget's own flag; shop buttons follow the gold they can afford.
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }

@@ -68,15 +68,15 @@ void World::Step() {
 
     RunHooks(FramePhase::Begin);
     RunFirstFrames();
-    RunBehaviours(&Behaviour::OnFrame, true);
+    RunBehaviours(kFrameList);
     RunHooks(FramePhase::AfterFrame);
     routines_.RunFrameStep();
-    RunBehaviours(&Behaviour::OnLateFrame, true);
+    RunBehaviours(kLateFrameList);
     RunHooks(FramePhase::AfterLateFrame);
     RunHooks(FramePhase::Render);
     routines_.clock.inEndOfFrame = true;
     routines_.RunEndOfFrameStep();
-    RunBehaviours(&Behaviour::OnEndOfFrame, true);
+    RunBehaviours(kEndOfFrameList);
     RunHooks(FramePhase::End);
     CarryOutDestructions();
     RunSceneRequests();
@@ -484,15 +484,21 @@ void World::MoveToScene(SceneObject& object, Scene& scene) {
 // --- Frame plumbing ---
 
 void World::RefreshOrder() {
-    if (!orderDirty_)
+    // A phase walks its list in place; the new order waits until the walk is over.
+    if (!orderDirty_ || walkingOrder_)
         return;
     order_.clear();
-    stepped_.clear();
+    for (auto& list : stepLists_)
+        list.clear();
     VisitObjects(true, [&](SceneObject& object) {
         for (const auto& component : object.components_) {
-            order_.push_back(component.get());
-            if (component->takesFrameSteps_)
-                stepped_.push_back(component.get());
+            Behaviour* behaviour = component.get();
+            order_.push_back(behaviour);
+            if (!behaviour->started_ && !(behaviour->unusedSteps_ & Behaviour::kFirstFrameStep))
+                stepLists_[kFirstFrameList].push_back(behaviour);
+            for (const StepKind& kind : kStepKinds)
+                if (!(behaviour->unusedSteps_ & kind.bit))
+                    stepLists_[kind.list].push_back(behaviour);
         }
         return true;
     });
@@ -500,25 +506,47 @@ void World::RefreshOrder() {
 }
 
 void World::RunFirstFrames() {
-    RefreshOrder();
-    phaseList_ = stepped_;
-    for (Behaviour* behaviour : phaseList_) {
-        if (behaviour->enableActive_ && !behaviour->started_ && !behaviour->destroying_) {
-            behaviour->started_ = true;
-            CallHook(*behaviour, &Behaviour::OnFirstFrame);
-        }
-    }
+    // Once started, a behaviour leaves the list of first frames.
+    WalkStepList(kFirstFrameList, Behaviour::kFirstFrameStep, [this](Behaviour& behaviour) {
+        if (!behaviour.enableActive_ || behaviour.started_ || behaviour.destroying_)
+            return false;
+        behaviour.started_ = true;
+        CallHook(behaviour, &Behaviour::OnFirstFrame);
+        return true;
+    });
 }
 
-void World::RunBehaviours(void (Behaviour::*hook)(), bool requireStarted) {
+void World::RunBehaviours(StepList list) {
+    const StepKind& kind = kStepKinds[list - kFrameList];
+    WalkStepList(list, kind.bit, [&](Behaviour& behaviour) {
+        if (!behaviour.enableActive_ || behaviour.destroying_ || !behaviour.started_)
+            return false;
+        CallHook(behaviour, kind.hook);
+        return false;
+    });
+}
+
+template <typename Visit>
+void World::WalkStepList(StepList list, std::uint8_t unusedBit, Visit&& visit) {
     RefreshOrder();
-    // Behaviours added during the step wait for the next frame; none is deleted before the
-    // frame ends, so the list stays valid.
-    phaseList_ = stepped_;
-    for (Behaviour* behaviour : phaseList_)
-        if (behaviour->enableActive_ && !behaviour->destroying_ &&
-            (!requireStarted || behaviour->started_))
-            CallHook(*behaviour, hook);
+    // Behaviours added during the walk wait for the next phase, and none is deleted before the
+    // frame ends, so the list stays valid while it is walked in place.
+    std::vector<Behaviour*>& behaviours = stepLists_[list];
+    walkingOrder_ = true;
+    bool leaving = false;
+    const std::size_t count = behaviours.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour& behaviour = *behaviours[i];
+        const bool done = visit(behaviour);
+        leaving = leaving || done || (behaviour.unusedSteps_ & unusedBit);
+    }
+    walkingOrder_ = false;
+    if (!leaving)
+        return;
+    const bool firstFrames = list == kFirstFrameList;
+    std::erase_if(behaviours, [&](const Behaviour* behaviour) {
+        return (behaviour->unusedSteps_ & unusedBit) || (firstFrames && behaviour->started_);
+    });
 }
 
 void World::RunHooks(FramePhase phase) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -285,9 +286,28 @@ private:
     void MoveToScene(SceneObject& object, Scene& scene);
 
     // Frame plumbing.
+    // The behaviours due for one frame step, each list in stepping order.
+    enum StepList { kFirstFrameList, kFrameList, kLateFrameList, kEndOfFrameList, kStepListCount };
+    // A per-frame step: its list, the bit its default sets, and the hook.
+    struct StepKind {
+        StepList list;
+        std::uint8_t bit;
+        void (Behaviour::*hook)();
+    };
+    static constexpr StepKind kStepKinds[] = {
+        {kFrameList, Behaviour::kFrameStep, &Behaviour::OnFrame},
+        {kLateFrameList, Behaviour::kLateFrameStep, &Behaviour::OnLateFrame},
+        {kEndOfFrameList, Behaviour::kEndOfFrameStep, &Behaviour::OnEndOfFrame},
+    };
+
     void RefreshOrder();
-    void RunBehaviours(void (Behaviour::*hook)(), bool requireStarted);
     void RunFirstFrames();
+    // Calls one per-frame step on the started, enabled behaviours of its list.
+    void RunBehaviours(StepList list);
+    // Walks a step list in place with visit (which answers whether the behaviour is done with
+    // the list), then drops those that are done or left the step at its default.
+    template <typename Visit>
+    void WalkStepList(StepList list, std::uint8_t unusedBit, Visit&& visit);
     void RunHooks(FramePhase phase);
     void CarryOutDestructions();
     void RunSceneRequests();
@@ -354,9 +374,9 @@ private:
     bool dataDirReady_ = false;
     std::unique_ptr<StoredSettings> settings_;
 
-    std::vector<Behaviour*> order_;      // every behaviour in stepping order
-    std::vector<Behaviour*> stepped_;    // those of them that take frame steps
-    std::vector<Behaviour*> phaseList_;  // the order as a phase began
+    std::vector<Behaviour*> order_;  // every behaviour in stepping order
+    std::array<std::vector<Behaviour*>, kStepListCount> stepLists_;
+    bool walkingOrder_ = false;  // a step list is being walked in place
     bool orderDirty_ = true;
     int constructionDepth_ = 0;
     std::vector<Ref<Behaviour>> heldBack_;  // wakes waiting for a construction scope to close

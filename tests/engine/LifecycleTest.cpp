@@ -237,30 +237,47 @@ TEST(Lifecycle, FailingBehaviourIsLoggedAndTheOthersRunOn) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "good:frame"), journal.end());
 }
 
-TEST(Lifecycle, ComponentsThatSkipFrameStepsGetEverythingElse) {
+// The frame loop passes a behaviour by for the frame steps it leaves at their default; the
+// steps it does override keep coming, in stepping order, also after the hierarchy changes.
+TEST(Lifecycle, BehavioursGetTheFrameStepsTheyOverride) {
     Steps journal;
     HeadlessWorld headless;
-    class Quiet : public Journal {
+    class Walker : public Behaviour {
     public:
-        explicit Quiet(Steps& journal) : Journal(journal, "quiet") { SkipFrameSteps(); }
+        Walker(Steps& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+
+    protected:
+        void OnFrame() override { journal_.push_back(tag_ + ":frame"); }
+        Steps& journal_;
+        std::string tag_;
     };
-    class Loud : public Quiet {
+    class Watcher : public Walker {
     public:
-        explicit Loud(Steps& journal) : Quiet(journal) { TakeFrameSteps(); }
+        using Walker::Walker;
+
+    protected:
+        void OnFirstFrame() override { journal_.push_back(tag_ + ":first"); }
+        void OnLateFrame() override { journal_.push_back(tag_ + ":late"); }
     };
     SceneObject& object = headless.World().CreateObject("a");
-    object.AddComponent<Quiet>(journal);
-    headless.Step();
-    object.Destroy();
-    headless.Step();
-    EXPECT_EQ(journal,
-              (Steps{"quiet:create(default)", "quiet:enable", "quiet:disable", "quiet:destroy"}));
+    object.AddComponent<Walker>(journal, "walker");
+    auto& watcher = object.AddComponent<Watcher>(journal, "watcher");
+    watcher.SetEnabled(false);
+    headless.Step(2);
+    EXPECT_EQ(journal, (Steps{"walker:frame", "walker:frame"}));
 
     journal.clear();
-    headless.World().CreateObject("b").AddComponent<Loud>(journal);
+    watcher.SetEnabled(true);
+    headless.World().CreateObject("b").AddComponent<Walker>(journal, "late walker");
+    headless.Step(2);
+    EXPECT_EQ(journal, (Steps{"watcher:first", "walker:frame", "watcher:frame", "late walker:frame",
+                              "watcher:late", "walker:frame", "watcher:frame", "late walker:frame",
+                              "watcher:late"}));
+
+    journal.clear();
+    object.Destroy();
     headless.Step();
-    EXPECT_EQ(journal, (Steps{"quiet:create(default)", "quiet:enable", "quiet:first", "quiet:frame",
-                              "quiet:late", "quiet:end"}));
+    EXPECT_EQ(journal, (Steps{"late walker:frame"}));
 }
 
 }  // namespace
