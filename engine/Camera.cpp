@@ -17,11 +17,48 @@ constexpr float kMinDepth = 1e-6f;
 
 }  // namespace
 
+// The answer of Main, kept until the hierarchy changes or a camera is switched on, off or made
+// main (every billboard asks for it when it appears).
+struct Camera::MainCache {
+    explicit MainCache(World&) {}
+    Ref<Camera> camera;
+    std::uint64_t structure = ~std::uint64_t{0};
+    std::uint64_t switches = 0;  // camera switches counted so far
+    std::uint64_t switchesSeen = ~std::uint64_t{0};
+};
+
 Camera* Camera::Main(World& world) {
-    for (Camera* camera : world.FindObjectsOfType<Camera>())
-        if (camera->IsMain() && camera->IsActiveAndEnabled())
-            return camera;
-    return nullptr;
+    MainCache& cache = world.GetService<MainCache>();
+    if (cache.structure == world.StructureVersion() && cache.switches == cache.switchesSeen &&
+        !(cache.camera && cache.camera->IsDestroying()))
+        return cache.camera.Get();
+    cache.camera.Reset();
+    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
+        if (camera->IsMain() && camera->IsActiveAndEnabled()) {
+            cache.camera = Ref<Camera>(camera);
+            break;
+        }
+    }
+    cache.structure = world.StructureVersion();
+    cache.switchesSeen = cache.switches;
+    return cache.camera.Get();
+}
+
+void Camera::SetMain(bool isMain) {
+    isMain_ = isMain;
+    Switched();
+}
+
+void Camera::OnEnable() {
+    Switched();
+}
+
+void Camera::OnDisable() {
+    Switched();
+}
+
+void Camera::Switched() {
+    ++GetWorld().GetService<MainCache>().switches;
 }
 
 bool Camera::SetFieldOfView(float degrees) {

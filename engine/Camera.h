@@ -19,7 +19,7 @@ public:
 
     // Whether Main may pick this camera.
     bool IsMain() const { return isMain_; }
-    void SetMain(bool isMain) { isMain_ = isMain; }
+    void SetMain(bool isMain);
 
     // Vertical field of view in degrees.
     float FieldOfView() const { return fieldOfView_; }
@@ -45,7 +45,14 @@ public:
     // Eye space to clip space for the renderer (depth -1 at near to 1 at far).
     glm::mat4 ProjectionMatrix() const;
 
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
+    struct MainCache;
+    // Tells Main that its answer may have changed.
+    void Switched();
     // Half the view's height and width at distance 1 in front of the camera.
     glm::vec2 HalfExtent() const;
     glm::vec2 ScreenSize() const;

@@ -1,5 +1,7 @@
 #include "engine/Collider.h"
 
+#include "engine/ContactListener.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -351,6 +353,17 @@ const WorldShape& Collider::CachedShape() const {
         cachedVersion_ = version;
     }
     return cachedShape_;
+}
+
+bool Collider::IsHeard() const {
+    const std::uint64_t version = GetWorld().StructureVersion();
+    if (heardVersion_ != version) {
+        heard_ = false;
+        for (const Behaviour* behaviour : GetSceneObject().Components())
+            heard_ = heard_ || dynamic_cast<const ContactListener*>(behaviour) != nullptr;
+        heardVersion_ = version;
+    }
+    return heard_;
 }
 
 WorldShape& Bound(WorldShape& shape) {

@@ -81,6 +81,8 @@ public:
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
     // How this collider lies to another one (normal pointing away from the other).
     Separation SeparationFrom(const Collider& other) const;
+    // True when its object carries a contact listener, which hears this collider's contacts.
+    bool IsHeard() const;
 
 protected:
     // Subclasses call it when a setting of the shape changes.
@@ -92,6 +94,8 @@ private:
     static constexpr std::uint64_t kNoShape = ~std::uint64_t{0};
     mutable WorldShape cachedShape_;
     mutable std::uint64_t cachedVersion_ = kNoShape;  // the transform version it was made at
+    mutable bool heard_ = false;
+    mutable std::uint64_t heardVersion_ = kNoShape;  // the structure version heard_ was found at
     int layer_ = 0;
     bool trigger_ = false;
 };

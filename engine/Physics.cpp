@@ -183,23 +183,30 @@ std::map<Physics::PairKey, Physics::Contact> Physics::FindContacts() const {
     // Pick boxes on layers that touch nothing (the board's slots) never make contacts.
     std::erase_if(live,
                   [&](const Collider* collider) { return layerMatrix_[collider->Layer()] == 0; });
+    // A pair that nobody hears needs no work; with no listener at all, the step is free.
+    std::map<PairKey, Contact> found;
+    if (std::none_of(live.begin(), live.end(),
+                     [](const Collider* collider) { return collider->IsHeard(); }))
+        return found;
     std::sort(live.begin(), live.end(), [](const Collider* a, const Collider* b) {
         return a->InstanceId() < b->InstanceId();
     });
+    std::vector<bool> heard(live.size());
     std::vector<bool> reports(live.size());
     std::vector<WorldShape> shapes(live.size());
     for (std::size_t i = 0; i < live.size(); ++i) {
+        heard[i] = live[i]->IsHeard();
         reports[i] = ReportsCollisions(*live[i]);
         shapes[i] = live[i]->CachedShape();
     }
 
-    std::map<PairKey, Contact> found;
     for (std::size_t i = 0; i < live.size(); ++i) {
         for (std::size_t j = i + 1; j < live.size(); ++j) {
             Collider& a = *live[i];
             Collider& b = *live[j];
             const bool trigger = a.IsTrigger() || b.IsTrigger();
-            if (!LayersCollide(a.Layer(), b.Layer()) || (!trigger && !reports[i] && !reports[j]) ||
+            if ((!heard[i] && !heard[j]) || !LayersCollide(a.Layer(), b.Layer()) ||
+                (!trigger && !reports[i] && !reports[j]) ||
                 !MayTouch(shapes[i], shapes[j], kContactOffset))
                 continue;
             const Separation separation = Separate(shapes[i], shapes[j]);

@@ -25,6 +25,8 @@ class World;
 // when they touch and at least one of them is a character mover or belongs to a rigid body.
 // Exits come before enters, each in the order of the pair's instance ids. A collider that stops
 // taking part while in contact (disabled, deactivated, destroyed) produces its exits at once.
+// Only pairs where at least one object carries a contact listener are tracked, so a listener
+// added to an object already touching something hears the enter on the next contact step.
 class Physics {
 public:
     static constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;

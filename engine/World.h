@@ -241,6 +241,9 @@ public:
 
     // True while a frame step is running.
     bool InFrame() const { return inFrame_; }
+    // Changes whenever objects or components are added, removed or moved in the hierarchy, so
+    // services can keep what they learnt about the hierarchy until it changes.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
 
     // Holds back OnCreate / OnEnable of everything created while it is open, so builders can
     // set fields first; closing the outermost scope runs them in order of attachment.
@@ -278,7 +281,10 @@ private:
     void WakeComponent(Behaviour& behaviour);
     void SleepComponent(Behaviour& behaviour);
     void ActivationChanged(SceneObject& object, bool active);
-    void StructureChanged() { orderDirty_ = true; }
+    void StructureChanged() {
+        orderDirty_ = true;
+        ++structureVersion_;
+    }
     void DestroyNow(SceneObject& object);
     void DestroyNow(Behaviour& behaviour);
     void CallHook(Behaviour& behaviour, void (Behaviour::*hook)());
@@ -378,6 +384,7 @@ private:
     std::array<std::vector<Behaviour*>, kStepListCount> stepLists_;
     bool walkingOrder_ = false;  // a step list is being walked in place
     bool orderDirty_ = true;
+    std::uint64_t structureVersion_ = 0;  // counts changes of objects and their components
     int constructionDepth_ = 0;
     std::vector<Ref<Behaviour>> heldBack_;  // wakes waiting for a construction scope to close
     std::vector<Ref<SceneObject>> destroyObjects_;

@@ -36,6 +36,10 @@ void Billboard::OnLateFrame() {
         return;
     engine::Transform& own = GetTransform();
     const glm::quat facing = FacingOf(*cam, GetWorld().GetTime().FrameCount());
-    if (own.Rotation() != facing)
-        own.SetRotation(facing);
+    // Unmoved since it was last turned to this facing: it still faces that way.
+    if (own.Version() == turnedAtVersion && facing == turnedTo)
+        return;
+    own.SetRotation(facing);
+    turnedAtVersion = own.Version();
+    turnedTo = facing;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 
@@ -16,4 +20,8 @@ public:
 protected:
     void OnFirstFrame() override;
     void OnLateFrame() override;
+
+private:
+    std::uint64_t turnedAtVersion = ~std::uint64_t{0};  // transform version after the last turn
+    glm::quat turnedTo{1.f, 0.f, 0.f, 0.f};             // the facing it was turned to
 };

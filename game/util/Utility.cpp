@@ -36,6 +36,11 @@ std::int32_t Utility::GetUTCTime() {
     return static_cast<std::int32_t>(seconds.count());
 }
 
+namespace {
+// Cosine of half the angle below which a turn is not worth making.
+constexpr float kFacingTolerance = 1.f - 1e-6f;
+}  // namespace
+
 void Utility::LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
                               float rotateSpeed) {
     if (glm::dot(direction, direction) < 1e-10f)
@@ -47,6 +52,9 @@ void Utility::LookAtDirection(engine::Transform& trans, const glm::vec3& directi
     // The short way round.
     if (glm::dot(from, to) < 0.f)
         to = -to;
+    // Already facing that way (within a sixth of a degree): nothing below has to move.
+    if (glm::dot(from, to) > kFacingTolerance)
+        return;
     trans.SetRotation(glm::normalize(glm::lerp(from, to, weight)));
 }
 
