@@ -469,6 +469,23 @@ TEST_F(PhysicsTest, TriggerEnterAndExitReachBothSidesOnceWithTheOtherCollider) {
     EXPECT_EQ(lines, (Lines{"zone trigger- crate", "crate trigger- zone"}));
 }
 
+// Only heard pairs are tracked: a listener that arrives while its collider already overlaps
+// hears the enter at the next contact step, and only its own side hears anything.
+TEST_F(PhysicsTest, ListenerAddedDuringAnOverlapHearsItsEnter) {
+    SphereCollider& zone = Sphere("zone", {0.f, 0.f, 0.f}, 1.f);
+    zone.SetTrigger(true);
+    BoxCollider& crate = Box("crate", {1.2f, 0.f, 0.f});
+    headless.Step(2);
+    Listen(crate);
+    headless.Step(2);
+    EXPECT_EQ(lines, (Lines{"crate trigger+ zone"}));
+
+    lines.clear();
+    crate.GetTransform().SetPosition({5.f, 0.f, 0.f});
+    headless.Step(2);
+    EXPECT_EQ(lines, (Lines{"crate trigger- zone"}));
+}
+
 TEST(PhysicsContacts, ArriveInOneOrderEveryRun) {
     auto run = [](Lines& out) {
         HeadlessWorld world;
