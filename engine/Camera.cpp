@@ -2,7 +2,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -17,48 +19,40 @@ constexpr float kMinDepth = 1e-6f;
 
 }  // namespace
 
-// The answer of Main, kept until the hierarchy changes or a camera is switched on, off or made
-// main (every billboard asks for it when it appears).
-struct Camera::MainCache {
-    explicit MainCache(World&) {}
-    Ref<Camera> camera;
-    std::uint64_t structure = ~std::uint64_t{0};
-    std::uint64_t switches = 0;  // camera switches counted so far
-    std::uint64_t switchesSeen = ~std::uint64_t{0};
+// Every camera of the world, so Main need not search the hierarchy (every billboard asks for
+// it when it appears).
+struct Camera::Registry {
+    explicit Registry(World&) {}
+    std::vector<Ref<Camera>> cameras;
 };
 
 Camera* Camera::Main(World& world) {
-    MainCache& cache = world.GetService<MainCache>();
-    if (cache.structure == world.StructureVersion() && cache.switches == cache.switchesSeen &&
-        !(cache.camera && cache.camera->IsDestroying()))
-        return cache.camera.Get();
-    cache.camera.Reset();
-    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
-        if (camera->IsMain() && camera->IsActiveAndEnabled()) {
-            cache.camera = Ref<Camera>(camera);
+    Camera* found = nullptr;
+    bool several = false;
+    for (const Ref<Camera>& camera : world.GetService<Registry>().cameras) {
+        if (!camera || !camera->IsMain() || !camera->IsActiveAndEnabled() || camera->IsDestroying())
+            continue;
+        several = found != nullptr;
+        if (several)
             break;
-        }
+        found = camera.Get();
     }
-    cache.structure = world.StructureVersion();
-    cache.switchesSeen = cache.switches;
-    return cache.camera.Get();
+    if (!several)
+        return found;
+    // More than one candidate: the first in stepping order wins.
+    for (Camera* camera : world.FindObjectsOfType<Camera>())
+        if (camera->IsMain() && camera->IsActiveAndEnabled())
+            return camera;
+    return nullptr;
 }
 
-void Camera::SetMain(bool isMain) {
-    isMain_ = isMain;
-    Switched();
+void Camera::OnCreate() {
+    GetWorld().GetService<Registry>().cameras.emplace_back(this);
 }
 
-void Camera::OnEnable() {
-    Switched();
-}
-
-void Camera::OnDisable() {
-    Switched();
-}
-
-void Camera::Switched() {
-    ++GetWorld().GetService<MainCache>().switches;
+void Camera::OnDestroy() {
+    std::erase_if(GetWorld().GetService<Registry>().cameras,
+                  [this](const Ref<Camera>& camera) { return !camera || camera.Get() == this; });
 }
 
 bool Camera::SetFieldOfView(float degrees) {

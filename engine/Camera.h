@@ -19,7 +19,7 @@ public:
 
     // Whether Main may pick this camera.
     bool IsMain() const { return isMain_; }
-    void SetMain(bool isMain);
+    void SetMain(bool isMain) { isMain_ = isMain; }
 
     // Vertical field of view in degrees.
     float FieldOfView() const { return fieldOfView_; }
@@ -46,13 +46,11 @@ public:
     glm::mat4 ProjectionMatrix() const;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
-    struct MainCache;
-    // Tells Main that its answer may have changed.
-    void Switched();
+    struct Registry;
     // Half the view's height and width at distance 1 in front of the camera.
     glm::vec2 HalfExtent() const;
     glm::vec2 ScreenSize() const;
