@@ -77,16 +77,16 @@ std::vector<const WorldShape*> CharacterMover::Obstacles(const WorldShape& start
                                                          float travel) const {
     const Physics& physics = GetWorld().GetService<Physics>();
     std::vector<const WorldShape*> obstacles;
-    physics.ForEachCollider([&](const Collider& other) {
+    for (const Collider* other : physics.SolidCollidersMeeting(Layer())) {
         // Only what the capsule can reach on this move matters; colliders on the mover's own
         // object and below it travel with it.
-        if (other.IsTrigger() || !physics.LayersCollide(Layer(), other.Layer()))
-            return;
-        const WorldShape& shape = other.CachedShape();
+        if (!other->IsLive())
+            continue;
+        const WorldShape& shape = other->CachedShape();
         if (MayTouch(start, shape, travel + kSkin) &&
-            !IsWithin(other.GetSceneObject(), GetSceneObject()))
+            !IsWithin(other->GetSceneObject(), GetSceneObject()))
             obstacles.push_back(&shape);
-    });
+    }
     return obstacles;
 }
 

@@ -422,6 +422,12 @@ void Collider::SetLayer(int layer) {
         return;
     }
     layer_ = layer;
+    GetWorld().GetService<Physics>().CollidersChanged();
+}
+
+void Collider::SetTrigger(bool trigger) {
+    trigger_ = trigger;
+    GetWorld().GetService<Physics>().CollidersChanged();
 }
 
 RigidBody* Collider::AttachedRigidBody() const {

@@ -66,7 +66,7 @@ public:
     void SetLayer(int layer);
     // Triggers report overlaps but never block movement.
     bool IsTrigger() const { return trigger_; }
-    void SetTrigger(bool trigger) { trigger_ = trigger; }
+    void SetTrigger(bool trigger);
 
     // The nearest rigid body on this object or an ancestor, or nullptr.
     RigidBody* AttachedRigidBody() const;

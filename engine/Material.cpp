@@ -3,24 +3,27 @@
 namespace engine {
 namespace {
 
+// The property of that name in the list, or nullptr.
+template <class List>
+auto* Find(List& properties, std::string_view name) {
+    for (auto& property : properties)
+        if (property.first == name)
+            return &property;
+    return static_cast<decltype(&properties.front())>(nullptr);
+}
+
 template <class T>
-T Read(const std::map<std::string, Material::Value, std::less<>>& properties,
-       std::string_view name) {
-    auto it = properties.find(name);
-    if (it == properties.end())
-        return T{};
-    const T* value = std::get_if<T>(&it->second);
+T ValueOr(const Material::Property* property) {
+    const T* value = property ? std::get_if<T>(&property->second) : nullptr;
     return value ? *value : T{};
 }
 
 template <class T>
-void Write(std::map<std::string, Material::Value, std::less<>>& properties, std::string_view name,
-           const T& value) {
-    auto it = properties.find(name);
-    if (it == properties.end())
-        properties.emplace(std::string(name), value);
+void Write(std::vector<Material::Property>& properties, std::string_view name, const T& value) {
+    if (Material::Property* found = Find(properties, name))
+        found->second = value;
     else
-        it->second = value;
+        properties.emplace_back(std::string(name), value);
 }
 
 }  // namespace
@@ -33,7 +36,7 @@ void Material::SetFloat(std::string_view property, float value) {
 }
 
 float Material::GetFloat(std::string_view property) const {
-    return Read<float>(properties_, property);
+    return ValueOr<float>(Find(properties_, property));
 }
 
 void Material::SetColor(std::string_view property, const glm::vec4& color) {
@@ -41,11 +44,11 @@ void Material::SetColor(std::string_view property, const glm::vec4& color) {
 }
 
 glm::vec4 Material::GetColor(std::string_view property) const {
-    return Read<glm::vec4>(properties_, property);
+    return ValueOr<glm::vec4>(Find(properties_, property));
 }
 
 bool Material::HasProperty(std::string_view property) const {
-    return properties_.find(property) != properties_.end();
+    return Find(properties_, property) != nullptr;
 }
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include <glm/vec4.hpp>
 
@@ -36,13 +36,17 @@ public:
     glm::vec4 GetColor(std::string_view property) const;
     // True when a float or colour of that name is set.
     bool HasProperty(std::string_view property) const;
-    // Every property by name, for the window.
-    const std::map<std::string, Value, std::less<>>& Properties() const { return properties_; }
+    // A named property.
+    using Property = std::pair<std::string, Value>;
+    // Every property in the order they were first set, for the window.
+    const std::vector<Property>& Properties() const { return properties_; }
 
 private:
     std::string name_;
     std::string shader_;
-    std::map<std::string, Value, std::less<>> properties_;
+    // A handful per material and written every frame of a hit flash: a flat list is faster to
+    // search than any tree.
+    std::vector<Property> properties_;
 };
 
 }  // namespace engine

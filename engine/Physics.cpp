@@ -99,6 +99,7 @@ void Physics::SetLayersCollide(int a, int b, bool collide) {
         Log::WarningF("Layers {} and {}: layers run from 0 to 31.", a, b);
         return;
     }
+    ++changes_;
     if (collide) {
         layerMatrix_[a] |= 1u << b;
         layerMatrix_[b] |= 1u << a;
@@ -122,12 +123,31 @@ bool Physics::IsTakingPart(const Collider& collider) {
     return collider.IsLive();
 }
 
+const std::vector<Collider*>& Physics::SolidCollidersMeeting(int layer) const {
+    static const std::vector<Collider*> none;
+    if (!InRange(layer))
+        return none;
+    SolidList& list = solidLists_[static_cast<std::size_t>(layer)];
+    if (list.changes == changes_ && list.structure == world_.StructureVersion())
+        return list.colliders;
+    list.colliders.clear();
+    ForEachCollider([&](Collider& collider) {
+        if (!collider.IsTrigger() && LayersCollide(layer, collider.Layer()))
+            list.colliders.push_back(&collider);
+    });
+    list.changes = changes_;
+    list.structure = world_.StructureVersion();
+    return list.colliders;
+}
+
 void Physics::Register(Collider& collider) {
+    ++changes_;
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
         colliders_.emplace_back(collider);
 }
 
 void Physics::Unregister(Collider& collider) {
+    ++changes_;
     std::erase_if(colliders_,
                   [&](const Ref<Collider>& each) { return !each || each == &collider; });
     std::vector<Contact> ended;

@@ -56,6 +56,10 @@ public:
 
     // Every collider taking part now, in order of enabling.
     std::vector<Collider*> Colliders() const;
+    // The solid colliders on layers that meet the given one, in order of enabling: what a mover
+    // on that layer may run into. Kept until colliders, layers or the hierarchy change; one may
+    // have stopped taking part since (a destruction requested this frame), so check IsLive.
+    const std::vector<Collider*>& SolidCollidersMeeting(int layer) const;
     // Calls visit for each of them, without gathering them first.
     template <class F>
     void ForEachCollider(F&& visit) const {
@@ -82,6 +86,8 @@ private:
 
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    // A collider changed its layer or trigger flag.
+    void CollidersChanged() { ++changes_; }
     void StepContacts();
     std::map<PairKey, Contact> FindContacts() const;
     template <class OnHit>
@@ -96,6 +102,14 @@ private:
 
     std::vector<Ref<Collider>> colliders_;
     std::array<std::uint32_t, 32> layerMatrix_;
+    std::uint64_t changes_ = 0;  // counts registrations, layer and trigger changes
+    // SolidCollidersMeeting per layer, with the counts it was made at.
+    struct SolidList {
+        std::uint64_t changes = ~std::uint64_t{0};
+        std::uint64_t structure = ~std::uint64_t{0};
+        std::vector<Collider*> colliders;
+    };
+    mutable std::array<SolidList, 32> solidLists_;
     std::map<PairKey, Contact> contacts_;
     std::deque<Delivery> deliveries_;
     bool delivering_ = false;
