@@ -97,6 +97,7 @@ private:
     bool destroying_ = false;    // destruction requested
     bool hostsRoutines_ = false;
     std::uint8_t unusedSteps_ = 0;  // frame steps found left at their default
+    bool dormant_ = false;          // left out of the step lists until it is enabled
 };
 
 }  // namespace engine

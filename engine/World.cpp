@@ -358,6 +358,11 @@ void World::WakeComponent(Behaviour& behaviour) {
     if (behaviour.enabled_ && !behaviour.enableActive_ && !behaviour.destroying_ &&
         behaviour.owner_->IsActiveInHierarchy()) {
         behaviour.enableActive_ = true;
+        // One left out of the step lists while it slept joins them now.
+        if (behaviour.dormant_) {
+            behaviour.dormant_ = false;
+            StructureChanged();
+        }
         CallHook(behaviour, &Behaviour::OnEnable);
     }
 }
@@ -494,6 +499,11 @@ void World::RefreshOrder() {
         for (const auto& component : object.components_) {
             Behaviour* behaviour = component.get();
             order_.push_back(behaviour);
+            // Never started and not enabled (pooled objects, closed panels): nothing to step
+            // until it wakes, which brings the lists up to date again.
+            behaviour->dormant_ = !behaviour->started_ && !behaviour->enableActive_;
+            if (behaviour->dormant_)
+                continue;
             if (!behaviour->started_ && !(behaviour->unusedSteps_ & Behaviour::kFirstFrameStep))
                 stepLists_[kFirstFrameList].push_back(behaviour);
             for (const StepKind& kind : kStepKinds)
