@@ -163,7 +163,21 @@ void Physics::Unregister(Collider& collider) {
         Deliver(contact, false);
 }
 
+bool Physics::AnyColliderHeard() const {
+    if (heardCheck_.changes != changes_ || heardCheck_.structure != world_.StructureVersion()) {
+        heardCheck_.heard = false;
+        ForEachCollider([&](const Collider& collider) {
+            heardCheck_.heard = heardCheck_.heard || collider.IsHeard();
+        });
+        heardCheck_.changes = changes_;
+        heardCheck_.structure = world_.StructureVersion();
+    }
+    return heardCheck_.heard;
+}
+
 void Physics::StepContacts() {
+    if (contacts_.empty() && !AnyColliderHeard())
+        return;
     const std::map<PairKey, Contact> current = FindContacts();
 
     // Listeners may switch colliders on and off while hearing about contacts, so every pair is
@@ -203,11 +217,8 @@ std::map<Physics::PairKey, Physics::Contact> Physics::FindContacts() const {
     // Pick boxes on layers that touch nothing (the board's slots) never make contacts.
     std::erase_if(live,
                   [&](const Collider* collider) { return layerMatrix_[collider->Layer()] == 0; });
-    // A pair that nobody hears needs no work; with no listener at all, the step is free.
+    // A pair that nobody hears needs no work.
     std::map<PairKey, Contact> found;
-    if (std::none_of(live.begin(), live.end(),
-                     [](const Collider* collider) { return collider->IsHeard(); }))
-        return found;
     std::sort(live.begin(), live.end(), [](const Collider* a, const Collider* b) {
         return a->InstanceId() < b->InstanceId();
     });

@@ -89,6 +89,8 @@ private:
     // A collider changed its layer or trigger flag.
     void CollidersChanged() { ++changes_; }
     void StepContacts();
+    // Whether any collider taking part has a listener on its object.
+    bool AnyColliderHeard() const;
     std::map<PairKey, Contact> FindContacts() const;
     template <class OnHit>
     void CastEach(const Ray& ray, float maxDistance, std::uint32_t layerMask, bool hitTriggers,
@@ -110,6 +112,13 @@ private:
         std::vector<Collider*> colliders;
     };
     mutable std::array<SolidList, 32> solidLists_;
+    // AnyColliderHeard, with the counts it was found at.
+    struct HeardCheck {
+        std::uint64_t changes = ~std::uint64_t{0};
+        std::uint64_t structure = ~std::uint64_t{0};
+        bool heard = false;
+    };
+    mutable HeardCheck heardCheck_;
     std::map<PairKey, Contact> contacts_;
     std::deque<Delivery> deliveries_;
     bool delivering_ = false;

@@ -35,25 +35,52 @@ void HitEffect::SubscribeToChampion() {
 }
 
 void HitEffect::Play() {
-    for (const auto& rend : rends)
-        if (rend && rend->GetSceneObject().IsActiveInHierarchy())
-            Flash(*rend);
+    auto group = std::make_shared<FlashGroup>();
+    for (const auto& rend : rends) {
+        if (!rend || !rend->GetSceneObject().IsActiveInHierarchy())
+            continue;
+        StopFlash(*rend);
+        rend->GetMaterial().SetFloat(kLumin, intensity);
+        group->members.push_back(rend);
+        flashes[rend.Get()] = group;
+    }
+    if (!group->members.empty()) {
+        // The map of flashes owns the group; the fade stops before the group goes, and members
+        // whose renderer is gone are passed over.
+        FlashGroup* shared = group.get();
+        group->fade =
+            GetWorld()
+                .GetService<engine::Tweens>()
+                .FloatTo(
+                    [shared] {
+                        for (const auto& member : shared->members)
+                            if (member)
+                                return member->GetMaterial().GetFloat(kLumin);
+                        return 0.f;
+                    },
+                    [shared](float lumin) { SetLumin(*shared, lumin); }, baseLumin, duration)
+                .SetEase(engine::Ease::QuadOut)
+                .SetTarget(engine::Ref<engine::Object>(this));
+    }
     if (playAudioOnHit && audioSrc)
         audioSrc->Play();
 }
 
-void HitEffect::Flash(engine::Renderer& rend) {
-    engine::Tween& running = flashes[&rend];
-    running.Kill();
-    rend.GetMaterial().SetFloat(kLumin, intensity);
-    // The tween dies with the renderer, so the captured pointer never outlives it. The material
-    // is looked up on every write: replacing the shared material drops the renderer's own copy.
-    engine::Renderer* target = &rend;
-    running = GetWorld()
-                  .GetService<engine::Tweens>()
-                  .FloatTo([target] { return target->GetMaterial().GetFloat(kLumin); },
-                           [target](float lumin) { target->GetMaterial().SetFloat(kLumin, lumin); },
-                           baseLumin, duration)
-                  .SetEase(engine::Ease::QuadOut)
-                  .SetTarget(engine::Ref<engine::Object>(target));
+void HitEffect::StopFlash(const engine::Renderer& rend) {
+    auto it = flashes.find(&rend);
+    if (it == flashes.end())
+        return;
+    FlashGroup& group = *it->second;
+    std::erase_if(group.members, [&](const engine::Ref<engine::Renderer>& member) {
+        return !member || member.Get() == &rend;
+    });
+    if (group.members.empty())
+        group.fade.Kill();
+    flashes.erase(it);
+}
+
+void HitEffect::SetLumin(const FlashGroup& group, float lumin) {
+    for (const auto& member : group.members)
+        if (member)
+            member->GetMaterial().SetFloat(kLumin, lumin);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -34,11 +35,18 @@ protected:
 private:
     // Hooks Play to the watched champion's damage event.
     void SubscribeToChampion();
-    // Restarts the flash on one renderer's own material.
-    void Flash(engine::Renderer& rend);
+    // The renderers flashed by one Play, fading back together.
+    struct FlashGroup {
+        std::vector<engine::Ref<engine::Renderer>> members;
+        engine::Tween fade;
+    };
+    // Takes a renderer out of the flash it is in, stopping that fade once nobody is left in it.
+    void StopFlash(const engine::Renderer& rend);
+    // Writes the brightness to every member's own material.
+    static void SetLumin(const FlashGroup& group, float lumin);
 
     engine::Ref<engine::AudioSource> audioSrc;
     float baseLumin = 0.f;
-    // The running fade of each renderer; a dead handle once its renderer is gone.
-    std::map<const engine::Renderer*, engine::Tween> flashes;
+    // The flash each renderer is in; one tween per hit instead of one per body part.
+    std::map<const engine::Renderer*, std::shared_ptr<FlashGroup>> flashes;
 };

@@ -89,13 +89,15 @@ TEST(HitFlash, ASecondHitMidFlashJumpsBackToIntensityAndFadesAFullDurationFromTh
     m.headless.Step(12);
     EXPECT_NEAR(FlashingModel::Lumin(m.body), m.Expected(0.2f), 1e-4f);
 
+    m.capeHolder.SetActive(false);  // hidden at the second hit: the cape's first fade goes on
     m.hit->Play();
     EXPECT_FLOAT_EQ(FlashingModel::Lumin(m.body), m.hit->intensity);
     auto& tweens = m.world.GetService<engine::Tweens>();
-    EXPECT_EQ(tweens.PlayingCount(), 2u) << "one fade per part: the first ones are stopped";
+    EXPECT_EQ(tweens.PlayingCount(), 2u) << "the body's first fade stopped, the cape's goes on";
     m.headless.Step();
     m.headless.Step(15);
     EXPECT_NEAR(FlashingModel::Lumin(m.body), m.Expected(0.25f), 1e-4f);
+    EXPECT_NEAR(FlashingModel::Lumin(m.cape), m.Expected(0.2f + 16.f / 60.f), 1e-4f);
     m.headless.Step(14);
     EXPECT_GT(FlashingModel::Lumin(m.body), kBaseLumin + 1e-4f) << "0.3 s after the first hit";
     m.headless.Step();
