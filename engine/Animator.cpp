@@ -83,6 +83,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
     controller_ = std::move(controller);
     values_.clear();
+    settled_ = false;
     if (controller_)
         for (const AnimatorParameter& parameter : controller_->Parameters())
             values_.push_back(parameter.defaultValue);
@@ -143,27 +144,35 @@ int Animator::Find(std::string_view name, AnimatorParameterType type, bool orTri
 
 void Animator::SetBool(std::string_view name, bool value) {
     if (const int index = Find(name, AnimatorParameterType::Bool); index >= 0)
-        values_[static_cast<std::size_t>(index)].flag = value;
+        Write(values_[static_cast<std::size_t>(index)].flag, value);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
     if (const int index = Find(name, AnimatorParameterType::Float); index >= 0)
-        values_[static_cast<std::size_t>(index)].number = value;
+        Write(values_[static_cast<std::size_t>(index)].number, value);
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
     if (const int index = Find(name, AnimatorParameterType::Int); index >= 0)
-        values_[static_cast<std::size_t>(index)].integer = value;
+        Write(values_[static_cast<std::size_t>(index)].integer, value);
 }
 
 void Animator::SetTrigger(std::string_view name) {
     if (const int index = Find(name, AnimatorParameterType::Trigger); index >= 0)
-        values_[static_cast<std::size_t>(index)].flag = true;
+        Write(values_[static_cast<std::size_t>(index)].flag, true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
     if (const int index = Find(name, AnimatorParameterType::Trigger); index >= 0)
-        values_[static_cast<std::size_t>(index)].flag = false;
+        Write(values_[static_cast<std::size_t>(index)].flag, false);
+}
+
+template <class T>
+void Animator::Write(T& value, T changed) {
+    if (value == changed)
+        return;
+    value = changed;
+    settled_ = false;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -262,12 +271,20 @@ void Animator::Update(float frameSeconds) {
 }
 
 const AnimatorTransition* Animator::PickTransition() const {
+    // Settled: nothing but time has changed since the last look found no way out, so only a
+    // transition waiting for its exit time can open now.
+    const bool onlyExitTimes = settled_;
+    auto due = [&](const AnimatorTransition& transition) {
+        return (!onlyExitTimes || transition.exitTime) && Holds(transition);
+    };
+    settled_ = false;
     for (const AnimatorTransition& transition : controller_->AnyStateTransitions())
-        if ((transition.canTransitionToSelf || transition.to != current_) && Holds(transition))
+        if ((transition.canTransitionToSelf || transition.to != current_) && due(transition))
             return &transition;
     for (const AnimatorTransition& transition : CurrentState()->transitions)
-        if (Holds(transition))
+        if (due(transition))
             return &transition;
+    settled_ = true;
     return nullptr;
 }
 
@@ -332,6 +349,7 @@ void Animator::ChangeState(int state, float normalizedTime) {
 
 void Animator::Enter(const PendingPlay& target) {
     current_ = target.state;
+    settled_ = false;
     ++generation_;
     fresh_ = true;
     time_ = 0;

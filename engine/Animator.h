@@ -105,6 +105,9 @@ private:
     bool Holds(const AnimatorTransition& transition) const;
     bool Holds(const AnimatorCondition& condition) const;
     void ConsumeTriggers(const AnimatorTransition& transition);
+    // Sets a parameter's value, noting a change for PickTransition.
+    template <class T>
+    void Write(T& value, T changed);
     void ChangeState(int state, float normalizedTime);
     void Enter(const PendingPlay& target);
     void Advance(double seconds);
@@ -121,6 +124,7 @@ private:
     int current_ = -1;
     double time_ = 0;               // clip seconds since entering, growing over loops
     bool fresh_ = false;            // entered since the last advance: keys at the start time fire
+    mutable bool settled_ = false;  // no transition held, and no parameter or state changed since
     std::uint64_t generation_ = 0;  // counts state entries, so loops notice a switch
     std::optional<PendingPlay> pending_;
     bool changing_ = false;
