@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "engine/Log.h"
@@ -39,11 +40,20 @@ World::World(WorldConfig config) : config_(std::move(config)) {
 World::~World() {
     Shutdown();
     // Services go in the reverse order of their making.
-    while (!serviceOrder_.empty())
+    // A service asked for while the others go is made afresh and goes too.
+    while (!serviceOrder_.empty()) {
+        serviceSlots_[serviceOrder_.back().first] = nullptr;
+        auto last = std::move(serviceOrder_.back().second);
         serviceOrder_.pop_back();
-    services_.clear();
+        last.reset();
+    }
     if (currentWorld == this)
         currentWorld = nullptr;
+}
+
+std::size_t World::NextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
 }
 
 World& World::Current() {

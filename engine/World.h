@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -225,13 +224,16 @@ public:
     // The world's one instance of a service, made on first use with the world as argument.
     template <class S>
     S& GetService() {
-        auto it = services_.find(typeid(S));
-        if (it != services_.end())
-            return *static_cast<S*>(it->second.get());
+        // Found by a slot number per service type: asked for on every move, hit and shot.
+        const std::size_t slot = ServiceSlot<S>();
+        if (slot < serviceSlots_.size() && serviceSlots_[slot])
+            return *static_cast<S*>(serviceSlots_[slot]);
         auto service = std::shared_ptr<S>(new S(*this));
         S& made = *service;
-        services_.emplace(typeid(S), service);
-        serviceOrder_.push_back(std::move(service));
+        if (slot >= serviceSlots_.size())
+            serviceSlots_.resize(slot + 1, nullptr);
+        serviceSlots_[slot] = &made;
+        serviceOrder_.emplace_back(slot, std::move(service));
         return made;
     }
     // Hooks a call into a step of every frame; hooks of a step run in order of adding.
@@ -276,6 +278,14 @@ private:
         FramePhase phase;
         std::shared_ptr<std::function<void()>> call;  // shared, so a running hook survives edits
     };
+
+    // A number of its own for each service type, the same in every world.
+    static std::size_t NextServiceSlot();
+    template <class S>
+    static std::size_t ServiceSlot() {
+        static const std::size_t slot = NextServiceSlot();
+        return slot;
+    }
 
     // Lifecycle plumbing used by objects and behaviours.
     void WakeComponent(Behaviour& behaviour);
@@ -373,8 +383,9 @@ private:
     std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
 
     std::vector<std::unique_ptr<Object>> assets_;
-    std::map<std::type_index, std::shared_ptr<void>> services_;
-    std::vector<std::shared_ptr<void>> serviceOrder_;
+    std::vector<void*> serviceSlots_;  // by ServiceSlot, nullptr until made
+    // Owns them with their slots, in order of making.
+    std::vector<std::pair<std::size_t, std::shared_ptr<void>>> serviceOrder_;
     std::vector<FrameHook> hooks_;
     int nextHookId_ = 1;
     bool dataDirReady_ = false;
