@@ -8,10 +8,14 @@
 #include "engine/Animator.h"
 #include "engine/Browser.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/InputDriver.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
 #include "engine/StoredSettings.h"
 #include "engine/TextLabel.h"
 #include "engine/UiDriver.h"
@@ -350,6 +354,37 @@ TEST(Hud, TheNotAvailableNoticeFadesOutAndASecondCallStartsItAgainAtFullAlpha) {
     battle.headless.StepSeconds(2.1);
     EXPECT_FLOAT_EQ(notice.Alpha(), 0.f);
     EXPECT_TRUE(notice.GetSceneObject().IsActiveSelf()) << "it stays, fully transparent";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Hud, TheHudLeavesThePlayersBoardFreeAndEveryButtonWithinReach) {
+    Battle battle;
+    UIManager& hud = battle.Hud();
+    auto& ui = battle.world.GetService<engine::UiSystem>();
+    auto* camera = engine::Camera::Main(battle.world);
+    for (const glm::ivec2 screen : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}}) {
+        SCOPED_TRACE(screen.x);
+        battle.world.GetService<engine::Screen>().SetSize(screen.x, screen.y);
+        for (int slot = 0; slot < 15; ++slot) {
+            const glm::vec3 at = camera->WorldToScreenPoint(scenes::SlotPosition(false, slot));
+            EXPECT_FALSE(ui.IsPointerOverUi({at.x, at.y})) << "slot " << slot;
+        }
+        for (const engine::Button* widget :
+             {hud.settingsBtn.Get(), hud.cardInvenBtn.Get(), hud.noAdsBtn.Get(), hud.startBtn.Get(),
+              hud.buyUnitBtn[0]->btn.Get(), hud.buyUnitBtn[1]->btn.Get()}) {
+            const engine::Rect rect =
+                widget->GetSceneObject().GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(rect.min.x, 0.f) << widget->GetSceneObject().GetName();
+            EXPECT_LE(rect.max.y, static_cast<float>(screen.y));
+            const engine::Graphic* top = ui.RaycastTop(rect.Center());
+            ASSERT_NE(top, nullptr);
+            EXPECT_EQ(&top->GetSceneObject(), &widget->GetSceneObject())
+                << widget->GetSceneObject().GetName() << " is covered";
+        }
+    }
 }
 
 }  // namespace
