@@ -8,10 +8,6 @@ namespace engine {
 
 Behaviour::~Behaviour() = default;
 
-Transform& Behaviour::GetTransform() const {
-    return owner_->GetTransform();
-}
-
 World& Behaviour::GetWorld() const {
     return owner_->GetWorld();
 }

@@ -34,7 +34,7 @@ public:
     // The scene object this behaviour is attached to.
     SceneObject& GetSceneObject() const { return *owner_; }
     // The transform of that scene object.
-    Transform& GetTransform() const;
+    Transform& GetTransform() const { return *transform_; }
     // The world this behaviour lives in.
     World& GetWorld() const;
 
@@ -90,6 +90,7 @@ private:
     static constexpr std::uint8_t kEndOfFrameStep = 8;
 
     SceneObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  // the owner's, kept at hand: asked for all the time
     bool enabled_ = true;
     bool created_ = false;       // OnCreate has run
     bool enableActive_ = false;  // OnEnable ran without a matching OnDisable yet

@@ -377,12 +377,6 @@ WorldShape& Bound(WorldShape& shape) {
     return shape;
 }
 
-bool MayTouch(const WorldShape& first, const WorldShape& second, float margin) {
-    const float reach = first.reach + second.reach + margin;
-    const glm::vec3 between = first.center - second.center;
-    return glm::dot(between, between) <= reach * reach;
-}
-
 Separation Separate(const WorldShape& first, const WorldShape& second) {
     using Kind = WorldShape::Kind;
     if (first.kind == Kind::Rounded && second.kind == Kind::Rounded)
@@ -432,10 +426,6 @@ void Collider::SetTrigger(bool trigger) {
 
 RigidBody* Collider::AttachedRigidBody() const {
     return GetSceneObject().GetComponentInParent<RigidBody>();
-}
-
-bool Collider::IsLive() const {
-    return IsActiveAndEnabled() && !IsDestroying();
 }
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {

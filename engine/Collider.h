@@ -50,7 +50,11 @@ struct Separation {
 // The signed separation of two world shapes.
 Separation Separate(const WorldShape& first, const WorldShape& second);
 // False when the shapes are surely farther apart than the margin (a cheap test by bounding balls).
-bool MayTouch(const WorldShape& first, const WorldShape& second, float margin);
+inline bool MayTouch(const WorldShape& first, const WorldShape& second, float margin) {
+    const float reach = first.reach + second.reach + margin;
+    const glm::vec3 between = first.center - second.center;
+    return glm::dot(between, between) <= reach * reach;
+}
 // The ray with a unit direction; empty, with a warning, for a ray without a usable direction.
 std::optional<Ray> UnitRay(const Ray& ray);
 
@@ -71,7 +75,7 @@ public:
     // The nearest rigid body on this object or an ancestor, or nullptr.
     RigidBody* AttachedRigidBody() const;
     // True while the collider takes part in queries and contacts.
-    bool IsLive() const;
+    bool IsLive() const { return IsActiveAndEnabled() && !IsDestroying(); }
     // The shape placed in the world now.
     virtual WorldShape Shape() const = 0;
     // The same, kept until the transform or the shape's settings change.

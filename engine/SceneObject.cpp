@@ -121,6 +121,7 @@ void SceneObject::Destroy() {
 void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     Behaviour& attached = *component;
     attached.owner_ = this;
+    attached.transform_ = &transform_;
     attached.destroying_ = destroying_;
     components_.push_back(std::move(component));
     world_.StructureChanged();
