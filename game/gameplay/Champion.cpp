@@ -150,7 +150,13 @@ void Champion::DoFacing() {
     if (!target || !doFacingTarget)
         return;
     const glm::vec3 direction = target->GetTransform().Position() - GetTransform().Position();
-    Kelm::Utility::LookAtDirection(GetTransform(), direction, kFacingSpeed);
+    // Facing it already, and neither side moved since: nothing to work out.
+    if (facingSettled && direction == settledDirection &&
+        GetTransform().Version() == settledVersion)
+        return;
+    facingSettled = !Kelm::Utility::LookAtDirection(GetTransform(), direction, kFacingSpeed);
+    settledDirection = direction;
+    settledVersion = GetTransform().Version();
 }
 
 void Champion::DealBlow() {

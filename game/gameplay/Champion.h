@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -155,4 +157,8 @@ private:
     void BuildProjectilePool();
 
     int attackStyle = 0;  // counts blows; picks the attack clip
+    // The last DoFacing found the champion facing settledDirection at this transform version.
+    bool facingSettled = false;
+    glm::vec3 settledDirection{0.f};
+    std::uint64_t settledVersion = 0;
 };

@@ -41,10 +41,10 @@ namespace {
 constexpr float kFacingTolerance = 1.f - 1e-6f;
 }  // namespace
 
-void Utility::LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
+bool Utility::LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
                               float rotateSpeed) {
     if (glm::dot(direction, direction) < 1e-10f)
-        return;
+        return false;
     const float frameTime = engine::World::Current().GetTime().DeltaTime();
     const float weight = std::clamp(frameTime * rotateSpeed, 0.f, 1.f);
     const glm::quat from = trans.Rotation();
@@ -54,8 +54,9 @@ void Utility::LookAtDirection(engine::Transform& trans, const glm::vec3& directi
         to = -to;
     // Already facing that way (within a sixth of a degree): nothing below has to move.
     if (glm::dot(from, to) > kFacingTolerance)
-        return;
+        return false;
     trans.SetRotation(glm::normalize(glm::lerp(from, to, weight)));
+    return true;
 }
 
 }  // namespace Kelm

@@ -34,8 +34,9 @@ public:
     }
     // Whole seconds since 1970-01-01 00:00:00 UTC.
     static std::int32_t GetUTCTime();
-    // Turns a transform a step (frame time x speed) towards looking along a direction.
-    static void LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
+    // Turns a transform a step (frame time x speed) towards looking along a direction; false
+    // when it already looks that way (or there is no direction), so nothing turned.
+    static bool LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
                                 float rotateSpeed);
 };
 
