@@ -99,6 +99,7 @@ private:
     bool hostsRoutines_ = false;
     std::uint8_t unusedSteps_ = 0;  // frame steps found left at their default
     bool dormant_ = false;          // left out of the step lists until it is enabled
+    std::size_t orderIndex_ = 0;    // place in the world's stepping order at its last count
 };
 
 }  // namespace engine

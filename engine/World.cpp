@@ -371,7 +371,7 @@ void World::WakeComponent(Behaviour& behaviour) {
         // One left out of the step lists while it slept joins them now.
         if (behaviour.dormant_) {
             behaviour.dormant_ = false;
-            StructureChanged();
+            JoinStepLists(behaviour);
         }
         CallHook(behaviour, &Behaviour::OnEnable);
     }
@@ -503,11 +503,13 @@ void World::RefreshOrder() {
     if (!orderDirty_ || walkingOrder_)
         return;
     order_.clear();
+    joining_.clear();
     for (auto& list : stepLists_)
         list.clear();
     VisitObjects(true, [&](SceneObject& object) {
         for (const auto& component : object.components_) {
             Behaviour* behaviour = component.get();
+            behaviour->orderIndex_ = order_.size();
             order_.push_back(behaviour);
             // Never started and not enabled (pooled objects, closed panels): nothing to step
             // until it wakes, which brings the lists up to date again.
@@ -561,12 +563,37 @@ void World::WalkStepList(StepList list, std::uint8_t unusedBit, Visit&& visit) {
         leaving = leaving || done || (behaviour.unusedSteps_ & unusedBit);
     }
     walkingOrder_ = false;
-    if (!leaving)
+    if (leaving) {
+        const bool firstFrames = list == kFirstFrameList;
+        std::erase_if(behaviours, [&](const Behaviour* behaviour) {
+            return (behaviour->unusedSteps_ & unusedBit) || (firstFrames && behaviour->started_);
+        });
+    }
+    const std::vector<Behaviour*> woken = std::move(joining_);
+    joining_.clear();
+    for (Behaviour* behaviour : woken)
+        JoinStepLists(*behaviour);
+}
+
+void World::JoinStepLists(Behaviour& behaviour) {
+    // A rebuild to come takes it in anyway; a walk going on must not see its list change.
+    if (orderDirty_)
         return;
-    const bool firstFrames = list == kFirstFrameList;
-    std::erase_if(behaviours, [&](const Behaviour* behaviour) {
-        return (behaviour->unusedSteps_ & unusedBit) || (firstFrames && behaviour->started_);
-    });
+    if (walkingOrder_) {
+        joining_.push_back(&behaviour);
+        return;
+    }
+    auto insert = [&](std::vector<Behaviour*>& list) {
+        const auto at = std::lower_bound(
+            list.begin(), list.end(), behaviour.orderIndex_,
+            [](const Behaviour* each, std::size_t index) { return each->orderIndex_ < index; });
+        list.insert(at, &behaviour);
+    };
+    if (!behaviour.started_ && !(behaviour.unusedSteps_ & Behaviour::kFirstFrameStep))
+        insert(stepLists_[kFirstFrameList]);
+    for (const StepKind& kind : kStepKinds)
+        if (!(behaviour.unusedSteps_ & kind.bit))
+            insert(stepLists_[kind.list]);
 }
 
 void World::RunHooks(FramePhase phase) {

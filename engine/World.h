@@ -324,6 +324,9 @@ private:
     // the list), then drops those that are done or left the step at its default.
     template <typename Visit>
     void WalkStepList(StepList list, std::uint8_t unusedBit, Visit&& visit);
+    // Puts a behaviour that woke from sleep into its step lists, in stepping order (after the
+    // walk going on, if any).
+    void JoinStepLists(Behaviour& behaviour);
     void RunHooks(FramePhase phase);
     void CarryOutDestructions();
     void RunSceneRequests();
@@ -393,7 +396,8 @@ private:
 
     std::vector<Behaviour*> order_;  // every behaviour in stepping order
     std::array<std::vector<Behaviour*>, kStepListCount> stepLists_;
-    bool walkingOrder_ = false;  // a step list is being walked in place
+    bool walkingOrder_ = false;        // a step list is being walked in place
+    std::vector<Behaviour*> joining_;  // woke during that walk, join after it
     bool orderDirty_ = true;
     std::uint64_t structureVersion_ = 0;  // counts changes of objects and their components
     int constructionDepth_ = 0;
