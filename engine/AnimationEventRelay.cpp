@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 
 namespace engine {
 
@@ -22,10 +23,18 @@ void AnimationEventRelay::Off(std::string_view name) {
         handlers_.erase(it);
 }
 
-bool AnimationEventRelay::Send(SceneObject& object, const AnimationEvent& event) {
+bool AnimationEventSender::Send(SceneObject& object, const AnimationEvent& event) {
+    const std::uint64_t version = object.GetWorld().StructureVersion();
+    if (foundAt_ != version) {
+        relays_.clear();
+        for (AnimationEventRelay* relay : object.GetComponents<AnimationEventRelay>())
+            relays_.emplace_back(relay);
+        foundAt_ = version;
+    }
+    // Handles, as a handler may destroy things.
     bool heard = false;
-    for (AnimationEventRelay* relay : object.GetComponents<AnimationEventRelay>())
-        if (relay->IsActiveAndEnabled())
+    for (const Ref<AnimationEventRelay>& relay : relays_)
+        if (relay && relay->IsActiveAndEnabled())
             heard = relay->Deliver(event) || heard;
     return heard;
 }

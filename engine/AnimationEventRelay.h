@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/AnimationClip.h"
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
+#include "engine/Object.h"
 
 namespace engine {
 
@@ -28,15 +31,25 @@ public:
     // Raised for every key frame that reaches this relay, before the named handler.
     Event<const AnimationEvent&> KeyFrame;
 
-    // Sends a key frame to every active, enabled relay on the object; true when any of them
-    // has a handler or a listener for it.
-    static bool Send(SceneObject& object, const AnimationEvent& event);
-
 private:
+    friend class AnimationEventSender;
     bool Deliver(const AnimationEvent& event);
 
     // Shared, so a handler that replaces or removes itself keeps running to its end.
     std::unordered_map<std::string, std::shared_ptr<const Handler>> handlers_;
+};
+
+// What animators and clip players send their key frames through: the relays on their object,
+// found again only after the hierarchy changed (a key frame fires on every blow).
+class AnimationEventSender {
+public:
+    // Sends a key frame to every active, enabled relay on the object; true when any of them
+    // has a handler or a listener for it.
+    bool Send(SceneObject& object, const AnimationEvent& event);
+
+private:
+    std::vector<Ref<AnimationEventRelay>> relays_;
+    std::uint64_t foundAt_ = ~std::uint64_t{0};  // the structure version they were found at
 };
 
 }  // namespace engine

@@ -385,7 +385,7 @@ void Animator::FireKeys(std::uint64_t generation) {
         // Leaving the state (or being switched off) from a handler ends the old state's keys.
         if (generation_ != generation || !IsActiveAndEnabled())
             return;
-        if (!AnimationEventRelay::Send(GetSceneObject(), *key))
+        if (!keySender_.Send(GetSceneObject(), *key))
             WarnOnce(warnedKeys_, key->name,
                      fmt::format("{}: key frame '{}' reached no handler.", ToString(), key->name));
     }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AnimationEventRelay.h"
 #include "engine/AnimatorController.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
@@ -137,6 +138,7 @@ private:
     mutable NameSet warnedParameters_;
     mutable NameSet warnedStates_;
     mutable NameSet warnedKeys_;
+    AnimationEventSender keySender_;
 };
 
 }  // namespace engine

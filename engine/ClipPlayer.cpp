@@ -104,7 +104,7 @@ void ClipPlayer::FireKeys(std::uint64_t generation) {
         // A Play or Stop from a handler (or switching the player off) ends this pass.
         if (generation_ != generation || !IsActiveAndEnabled())
             return;
-        if (AnimationEventRelay::Send(GetSceneObject(), *key) || warnedKeys_.contains(key->name))
+        if (keySender_.Send(GetSceneObject(), *key) || warnedKeys_.contains(key->name))
             continue;
         warnedKeys_.emplace(key->name);
         Log::WarningF("{}: key frame '{}' reached no handler.", ToString(), key->name);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/AnimationEventRelay.h"
 #include "engine/Behaviour.h"
 #include "engine/Object.h"
 
@@ -73,6 +74,7 @@ private:
     std::vector<const AnimationEvent*> passed_;  // reused key frame buffer
     std::set<std::string, std::less<>> warnedClips_;
     std::set<std::string, std::less<>> warnedKeys_;
+    AnimationEventSender keySender_;
 };
 
 }  // namespace engine

@@ -1,17 +1,15 @@
 #include "engine/Material.h"
 
-#include <algorithm>
-
 namespace engine {
 namespace {
 
 // The property of that name in the list, or nullptr.
 template <class List>
 auto* Find(List& properties, std::string_view name) {
-    // Names are a few characters long: comparing them in place beats a call per name.
+    // Names share their "_" start: a different length or last letter tells most apart at once.
     for (auto& property : properties)
         if (property.first.size() == name.size() &&
-            std::equal(name.begin(), name.end(), property.first.begin()))
+            (name.empty() || property.first.back() == name.back()) && property.first == name)
             return &property;
     return static_cast<decltype(&properties.front())>(nullptr);
 }
