@@ -66,9 +66,25 @@ int UiSystem::LayerRank(const std::string& name) const {
     return std::max(SortingLayerIndex("Default"), 0);
 }
 
+const std::vector<UiSystem::Layer>& UiSystem::Layers() const {
+    if (layersAt_ == world_.StructureVersion())
+        return layers_;
+    layers_.clear();
+    for (Canvas* canvas : world_.FindAllObjectsOfType<Canvas>()) {
+        Layer layer{Ref<Canvas>(canvas), {}};
+        for (Graphic* graphic : canvas->GetSceneObject().GetComponentsInChildren<Graphic>(true))
+            layer.graphics.emplace_back(graphic);
+        layers_.push_back(std::move(layer));
+    }
+    layersAt_ = world_.StructureVersion();
+    return layers_;
+}
+
 std::vector<Canvas*> UiSystem::CanvasesBackToFront() const {
-    std::vector<Canvas*> canvases = world_.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](const Canvas* canvas) { return !canvas->IsActiveAndEnabled(); });
+    std::vector<Canvas*> canvases;
+    for (const Layer& layer : Layers())
+        if (layer.canvas && layer.canvas->IsActiveAndEnabled() && !layer.canvas->IsDestroying())
+            canvases.push_back(layer.canvas.Get());
     // Instance ids grow with creation, so they break ties in creation order.
     std::sort(canvases.begin(), canvases.end(), [this](const Canvas* a, const Canvas* b) {
         const int rankA = LayerRank(a->SortingLayerName());
@@ -86,13 +102,17 @@ std::vector<Graphic*> UiSystem::RaycastAll(glm::vec2 screenPoint) const {
     std::vector<Graphic*> hits;
     const std::vector<Canvas*> canvases = CanvasesBackToFront();
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        const auto layer = std::find_if(Layers().begin(), Layers().end(), [&](const Layer& each) {
+            return each.canvas.Get() == *canvas;
+        });
         // Pre-order is drawing order, so walking it backwards puts later siblings first.
-        const auto graphics = (*canvas)->GetSceneObject().GetComponentsInChildren<Graphic>();
-        for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic) {
+        for (auto graphic = layer->graphics.rbegin(); graphic != layer->graphics.rend();
+             ++graphic) {
             // A nested canvas sorts on its own; its graphics are not this canvas's.
-            if ((*graphic)->GetCanvas() != *canvas || !TakesHit(**graphic, screenPoint))
+            if (!*graphic || !TakesHit(**graphic, screenPoint) ||
+                (*graphic)->GetCanvas() != *canvas)
                 continue;
-            hits.push_back(*graphic);
+            hits.push_back(graphic->Get());
         }
     }
     return hits;

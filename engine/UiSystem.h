@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,18 @@ private:
     // Feeds the UI from the world's input service at the start of every frame.
     void FollowInput();
 
+    // A canvas with the graphics below it (inactive ones too), in pre-order.
+    struct Layer {
+        Ref<Canvas> canvas;
+        std::vector<Ref<Graphic>> graphics;
+    };
+    // Every canvas and its graphics, kept until the hierarchy changes: the boards ask whether
+    // the pointer is over the UI every frame.
+    const std::vector<Layer>& Layers() const;
+
     World& world_;
+    mutable std::vector<Layer> layers_;
+    mutable std::uint64_t layersAt_ = ~std::uint64_t{0};  // the structure version of layers_
     std::vector<std::string> sortingLayers_{"Default"};
     Ref<Behaviour> pressed_;
 };
