@@ -1,0 +1,181 @@
+#include "game/tools/AutoPlayer.h"
+
+#include "engine/Button.h"
+#include "engine/InputDriver.h"
+#include "engine/RectTransform.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "game/core/GameSaveFile.h"
+#include "game/core/PlayerSave.h"
+#include "game/core/SaveLoad.h"
+#include "game/gameplay/Champion.h"
+#include "game/gameplay/ChampionData.h"
+#include "game/gameplay/ChampionOrigin.h"
+#include "game/gameplay/GPMerge.h"
+#include "game/gameplay/MergeChamp.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIResult.h"
+
+namespace {
+
+// Frames a drag takes from one slot to the other, about as quick as a finger.
+constexpr int kDragFrames = 8;
+
+bool Shown(const engine::SceneObject* object) {
+    return object && object->IsActiveInHierarchy();
+}
+
+// The board row of a slot: 0 is the one nearest the enemy.
+int Row(int slot) {
+    return slot / 5;
+}
+
+// Of two slots holding equal champions, the one the merged champion should stand on: melee
+// champions nearer the enemy, ranged ones further back; the lower index when the rows are equal.
+int KeptSlot(const Champion& champion, int first, int second) {
+    const bool melee = champion.soData && champion.soData->origin &&
+                       champion.soData->origin->look.attack.style == AttackStyle::Melee;
+    if (Row(first) == Row(second))
+        return first;
+    const bool firstNearer = Row(first) < Row(second);
+    return firstNearer == melee ? first : second;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::World& world, int fights)
+    : world_(world), driver_(world.GetService<engine::InputDriver>()), wanted_(fights) {}
+
+bool AutoPlayer::Stuck() const {
+    return !Done() && world_.GetTime().RealTime() - sceneRealTime_ > kStuckSeconds;
+}
+
+void AutoPlayer::Step() {
+    if (Done())
+        return;
+    if (!mode_)
+        EnterScene();
+    if (!mode_ || !hud_ || !LevelReady() || driver_.PendingFrames() > 0)
+        return;
+    if (UIResult* panel = ShownResult()) {
+        TakePayout(*panel);
+        return;
+    }
+    if (DeclineBonusLevel() || ClosePopup())
+        return;
+    if (!hud_->startBtn || !Shown(&hud_->startBtn->GetSceneObject())) {
+        activity_ = "fighting";
+        return;
+    }
+    if (Buy() || Merge())
+        return;
+    Start();
+}
+
+void AutoPlayer::EnterScene() {
+    GPMerge* mode = world_.FindObjectOfType<GPMerge>();
+    if (!mode)
+        return;
+    const engine::Time& time = world_.GetTime();
+    if (paid_) {
+        paid_->frames = time.FrameCount() - sceneFrame_;
+        fights_.push_back(*paid_);
+        paid_.reset();
+        onFightDone.Raise(fights_.back());
+    }
+    mode_ = *mode;
+    hud_ = world_.FindObjectOfType<UIManager>();
+    sceneFrame_ = time.FrameCount();
+    sceneRealTime_ = time.RealTime();
+    activity_ = "loading";
+}
+
+bool AutoPlayer::LevelReady() const {
+    // The scene's first frame builds the boards, the next one starts their champions.
+    return world_.GetTime().FrameCount() >= sceneFrame_ + 2;
+}
+
+UIResult* AutoPlayer::ShownResult() const {
+    for (const engine::Ref<UIResult>& panel : {hud_->winResult, hud_->loseResult})
+        if (panel && Shown(&panel->GetSceneObject()))
+            return panel.Get();
+    return nullptr;
+}
+
+void AutoPlayer::TakePayout(UIResult& panel) {
+    // The get button comes with the rest of the result panel.
+    (void)panel;
+    if (paid_)
+        return;
+    Fight fight;
+    fight.level = Kelm::SaveLoad::SaveFile().curGameLevel + 1;
+    fight.won = panel.result == UIResult::ResultType::WIN;
+    fight.gold = Kelm::SaveLoad::SaveFile().Gold();
+    fight.board = PlayerSave::GetPlayerBoard();
+    paid_ = fight;
+    activity_ = "continuing";
+}
+
+bool AutoPlayer::DeclineBonusLevel() {
+    // The offer's buttons come with the rest of the HUD.
+    return false;
+}
+
+bool AutoPlayer::ClosePopup() {
+    // The pop-ups' close buttons come with the rest of the HUD.
+    return false;
+}
+
+bool AutoPlayer::Buy() {
+    // The shop's buttons come with the rest of the HUD.
+    return false;
+}
+
+bool AutoPlayer::Merge() {
+    MergeChamp* board = mode_->playerBoard.Get();
+    if (!board)
+        return false;
+    const auto& slots = board->slots;
+    const int count = static_cast<int>(slots.size());
+    int from = -1;
+    int to = -1;
+    int bestLevel = 0;
+    for (int i = 0; i < count; ++i) {
+        const Champion* first = slots[i] ? slots[i]->Unit() : nullptr;
+        if (!first || first->Level() <= bestLevel)
+            continue;
+        for (int j = i + 1; j < count; ++j) {
+            const Champion* second = slots[j] ? slots[j]->Unit() : nullptr;
+            if (!second || !board->CanMerge(*first, *second))
+                continue;
+            to = KeptSlot(*first, i, j);
+            from = to == i ? j : i;
+            bestLevel = first->Level();
+            break;
+        }
+    }
+    if (from < 0)
+        return false;
+    Drag(slots[from]->GetTransform().Position(), slots[to]->GetTransform().Position());
+    activity_ = "merging";
+    return true;
+}
+
+bool AutoPlayer::Start() {
+    return hud_->startBtn && Tap(*hud_->startBtn, "fighting");
+}
+
+bool AutoPlayer::Tap(const engine::Behaviour& widget, const char* activity) {
+    const auto* rect = widget.GetSceneObject().GetComponent<engine::RectTransform>();
+    if (!rect || !Shown(&widget.GetSceneObject()))
+        return false;
+    driver_.Tap(rect->ScreenRect().Center());
+    activity_ = activity;
+    return true;
+}
+
+void AutoPlayer::Drag(const glm::vec3& from, const glm::vec3& to) {
+    driver_.PressAtWorld(from);
+    driver_.DragToWorld(to, kDragFrames);
+    driver_.ReleaseAtWorld(to);
+}

@@ -1,0 +1,63 @@
+#include "game/tools/AutoPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/core/GameSaveFile.h"
+#include "game/core/SaveLoad.h"
+#include "game/gameplay/Champion.h"
+#include "game/gameplay/GPMerge.h"
+#include "game/gameplay/MergeChamp.h"
+#include "scenes/GameFixture.h"
+#include "scenes/SceneList.h"
+
+namespace {
+
+// The battle scene of a level with a given player board, and a bot about to play it.
+struct BotGame : scenes_testing::Game {
+    explicit BotGame(const std::string& board, int level = 0) {
+        Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
+        save.curGameLevel = level;
+        save.player_board = board;
+        world.LoadScene(scenes::kMainScene);
+        mode = world.FindObjectOfType<GPMerge>();
+    }
+    // Lets the bot play until the fight starts, or at most `frames` frames.
+    void PlayUntilTheFight(AutoPlayer& bot, int frames = 2000) {
+        for (int i = 0; i < frames && !mode->IsGameStared(); ++i) {
+            bot.Step();
+            world.Step();
+        }
+    }
+
+    GPMerge* mode = nullptr;
+};
+
+TEST(AutoPlayer, MergesTheHighestPairFirstUntilNoPairIsLeftThenStartsTheFight) {
+    // Two level-1 and two level-2 Fuzzles, two level-1 Tinbolts; a lone level-3 Fuzzle.
+    std::vector<int> merged;
+    BotGame game("001001002002101101003000000000000000000000000");
+    game.mode->playerBoard->onMergeDone.AddListener(
+        [&merged](Champion& champion) { merged.push_back(champion.Level()); });
+    AutoPlayer bot(game.world, 1);
+    game.PlayUntilTheFight(bot);
+
+    ASSERT_TRUE(game.mode->IsGameStared()) << "the bot pressed start";
+    // 2+2 makes the second level-3 Fuzzle, which pairs with the lone one at once; the level-1
+    // pairs follow, and the Fuzzle they make has no partner left.
+    EXPECT_EQ(merged, (std::vector<int>{3, 4, 2, 2}));
+    EXPECT_EQ(game.mode->playerBoard->GetEmptySlotCount(), 12);
+}
+
+TEST(AutoPlayer, KeepsMergedMeleeChampionsInFrontAndRangedOnesBehind) {
+    // Slots 0 and 2 are in the front row, 10 and 12 in the back row.
+    BotGame game("101000001000000000000000000000101000001000000");
+    AutoPlayer bot(game.world, 1);
+    game.PlayUntilTheFight(bot);
+    EXPECT_EQ(game.mode->playerBoard->SerializePositioning(),
+              "000000002000000000000000000000102000000000000");
+}
+
+}  // namespace
