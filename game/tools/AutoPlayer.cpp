@@ -20,6 +20,10 @@ namespace {
 
 // Frames a drag takes from one slot to the other, about as quick as a finger.
 constexpr int kDragFrames = 8;
+// Real seconds between the end of one move and the next, as a player looks before acting
+// again. Longer than a dropped champion's landing, which would pull a champion picked up
+// again at once back onto its slot.
+constexpr double kPauseSeconds = 0.2;
 
 bool Shown(const engine::SceneObject* object) {
     return object && object->IsActiveInHierarchy();
@@ -55,7 +59,7 @@ void AutoPlayer::Step() {
         return;
     if (!mode_)
         EnterScene();
-    if (!mode_ || !hud_ || !LevelReady() || driver_.PendingFrames() > 0)
+    if (!mode_ || !hud_ || !LevelReady() || !InputSettled())
         return;
     if (UIResult* panel = ShownResult()) {
         TakePayout(*panel);
@@ -95,6 +99,17 @@ bool AutoPlayer::LevelReady() const {
     return world_.GetTime().FrameCount() >= sceneFrame_ + 2;
 }
 
+bool AutoPlayer::InputSettled() {
+    if (driver_.PendingFrames() > 0)
+        return false;
+    const double now = world_.GetTime().RealTime();
+    if (inputPlaying_) {
+        inputPlaying_ = false;
+        pauseEnd_ = now + kPauseSeconds;
+    }
+    return now >= pauseEnd_;
+}
+
 UIResult* AutoPlayer::ShownResult() const {
     for (const engine::Ref<UIResult>& panel : {hud_->winResult, hud_->loseResult})
         if (panel && Shown(&panel->GetSceneObject()))
@@ -103,8 +118,6 @@ UIResult* AutoPlayer::ShownResult() const {
 }
 
 void AutoPlayer::TakePayout(UIResult& panel) {
-    // The get button comes with the rest of the result panel.
-    (void)panel;
     if (paid_)
         return;
     Fight fight;
@@ -170,6 +183,7 @@ bool AutoPlayer::Tap(const engine::Behaviour& widget, const char* activity) {
     if (!rect || !Shown(&widget.GetSceneObject()))
         return false;
     driver_.Tap(rect->ScreenRect().Center());
+    inputPlaying_ = true;
     activity_ = activity;
     return true;
 }
@@ -178,4 +192,5 @@ void AutoPlayer::Drag(const glm::vec3& from, const glm::vec3& to) {
     driver_.PressAtWorld(from);
     driver_.DragToWorld(to, kDragFrames);
     driver_.ReleaseAtWorld(to);
+    inputPlaying_ = true;
 }

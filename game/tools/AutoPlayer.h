@@ -63,6 +63,8 @@ private:
     void EnterScene();
     // True once the level's boards are built and its champions started.
     bool LevelReady() const;
+    // True once the last scripted input has played and the pause after it has passed.
+    bool InputSettled();
     // The result panel on screen, or nullptr.
     UIResult* ShownResult() const;
     // Presses the get button, or notes the payout once it has been made.
@@ -90,6 +92,8 @@ private:
     engine::Ref<UIManager> hud_;
     std::uint64_t sceneFrame_ = 0;  // the frame count when the level scene was taken up
     double sceneRealTime_ = 0;      // real time then
+    bool inputPlaying_ = false;     // input was scripted and the pause after it is still due
+    double pauseEnd_ = 0;           // real time before which the bot makes no new move
     std::optional<Fight> paid_;     // paid out, finished when the next scene loads
     std::vector<Fight> fights_;
     const char* activity_ = "loading";

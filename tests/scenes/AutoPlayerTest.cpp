@@ -52,12 +52,27 @@ TEST(AutoPlayer, MergesTheHighestPairFirstUntilNoPairIsLeftThenStartsTheFight) {
 }
 
 TEST(AutoPlayer, KeepsMergedMeleeChampionsInFrontAndRangedOnesBehind) {
-    // Slots 0 and 2 are in the front row, 10 and 12 in the back row.
-    BotGame game("101000001000000000000000000000101000001000000");
-    AutoPlayer bot(game.world, 1);
-    game.PlayUntilTheFight(bot);
-    EXPECT_EQ(game.mode->playerBoard->SerializePositioning(),
-              "000000002000000000000000000000102000000000000");
+    struct Case {
+        const char* name;
+        const char* board;
+        const char* merged;
+    };
+    // Slots 0 to 4 are the front row, 10 to 14 the back row.
+    const Case cases[] = {
+        {"melee forward, ranged back", "101000001000000000000000000000101000001000000",
+         "000000002000000000000000000000102000000000000"},
+        // The champion a merge has just made is still landing when the bot picks it up.
+        {"a merged champion merges on", "000000002000000000000000000000000001001000000",
+         "000000003000000000000000000000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BotGame game(c.board);
+        AutoPlayer bot(game.world, 1);
+        game.PlayUntilTheFight(bot);
+        EXPECT_TRUE(game.mode->IsGameStared());
+        EXPECT_EQ(game.mode->playerBoard->SerializePositioning(), c.merged);
+    }
 }
 
 }  // namespace
