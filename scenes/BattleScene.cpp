@@ -15,6 +15,7 @@
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeChampSlot.h"
 #include "game/ui/HapticShortcut.h"
+#include "scenes/GameClips.h"
 #include "scenes/Hud.h"
 #include "scenes/SceneList.h"
 #include "scenes/Shapes.h"
@@ -83,14 +84,6 @@ GPExecutor& MakeController(engine::SceneObject& spine) {
     return executor;
 }
 
-engine::AudioClip& PlacedClip(engine::World& world) {
-    const auto clips = world.FindAllObjectsOfType<engine::AudioClip>();
-    for (engine::AudioClip* clip : clips)
-        if (clip->GetName() == "placed")
-            return *clip;
-    return world.CreateAsset<engine::AudioClip>("placed", 0.25f);
-}
-
 }  // namespace
 
 glm::vec3 SlotPosition(bool enemy, int index) {
@@ -107,7 +100,7 @@ void BuildBattleScene(engine::World& world) {
         for (int pickLayer : {kPlayerSlotLayer, kEnemySlotLayer, kDragPlaneLayer})
             physics.SetLayersCollide(pickLayer, layer, false);
     MakeCamera(world);
-    engine::AudioClip& placed = PlacedClip(world);
+    engine::AudioClip& placed = GameClip(world, "placed", 0.25f);
     MergeChamp& player = MakeBoard(world, "Player Board", false, kPlayerSlotLayer, placed);
     player.showLevelLabel = true;
     player.highlightOnHover = true;
@@ -127,7 +120,7 @@ void BuildBattleScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
-    BuildHud(world, executor);
+    BuildHud(world, executor, player);
 }
 
 void BuildBonusScene(engine::World& world) {

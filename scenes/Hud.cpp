@@ -1,23 +1,64 @@
 #include "scenes/Hud.h"
 
+#include <fmt/format.h>
+#include <glm/gtc/constants.hpp>
+
+#include <array>
+#include <memory>
 #include <string>
 
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
+#include "game/gameplay/ChampionData.h"
+#include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPExecutor.h"
+#include "game/gameplay/GameDatabase.h"
+#include "game/gameplay/MergeChamp.h"
+#include "game/ui/RateGame.h"
+#include "game/ui/UIBuyUnit.h"
+#include "game/ui/UICardSlot.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
+#include "scenes/GameClips.h"
+
+// The HUD is laid out on the canvas's 1080 x 1920 reference screen, origin at the bottom-left.
+// The boards take the band between y = 600 and y = 1600 on screen, so everything that takes a
+// press while the player arranges stays above or below it.
 
 namespace scenes {
 namespace {
 
-// A widget object placed by its centre in canvas units from the bottom-left, at a size.
+using glm::vec2;
+using glm::vec4;
+
+constexpr vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+constexpr vec4 kGoldText{1.f, 0.84f, 0.3f, 1.f};
+constexpr vec4 kDim{0.f, 0.f, 0.f, 0.6f};
+constexpr vec4 kPanel{0.14f, 0.16f, 0.28f, 0.96f};
+constexpr vec4 kPlate{0.1f, 0.11f, 0.2f, 0.85f};
+constexpr vec4 kGreen{0.3f, 0.76f, 0.36f, 1.f};
+constexpr vec4 kBlue{0.26f, 0.52f, 0.92f, 1.f};
+constexpr vec4 kOrange{0.96f, 0.6f, 0.2f, 1.f};
+constexpr vec4 kGrey{0.42f, 0.44f, 0.52f, 1.f};
+
+// The wheel's multipliers, segment k centred k * 60 degrees from the top, counter-clockwise.
+const std::vector<std::int64_t> kWheel{2, 3, 5, 2, 4, 3};
+// Displayed levels at which the rate prompt opens.
+const std::vector<int> kRateAtLevel{5, 15, 35};
+constexpr int kEnvironmentBarSteps = 10;
+constexpr const char* kStoreLink = "https://store.example.com/apps/fuzzbolt";
+
+// A widget object placed by its centre in its UI parent's units from the parent's bottom-left.
 engine::SceneObject& Widget(engine::World& world, engine::SceneObject& parent,
-                            const std::string& name, glm::vec2 centre, glm::vec2 size) {
+                            const std::string& name, vec2 centre, vec2 size) {
     engine::SceneObject& object = world.CreateObject(name, parent);
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.SetAnchors({0.f, 0.f}, {0.f, 0.f});
@@ -26,91 +67,353 @@ engine::SceneObject& Widget(engine::World& world, engine::SceneObject& parent,
     return object;
 }
 
+// A picture that lets presses through to what lies below it.
+engine::Image& Picture(engine::World& world, engine::SceneObject& parent, const std::string& name,
+                       vec2 centre, vec2 size, const std::string& sprite, vec4 color = kWhite) {
+    auto& image = Widget(world, parent, name, centre, size).AddComponent<engine::Image>();
+    image.SetSprite(sprite);
+    image.SetColor(color);
+    image.SetRaycastTarget(false);
+    return image;
+}
+
 engine::TextLabel& Label(engine::World& world, engine::SceneObject& parent, const std::string& name,
-                         glm::vec2 centre, glm::vec2 size) {
+                         vec2 centre, vec2 size, const std::string& text, float fontSize,
+                         vec4 color = kWhite) {
     auto& label = Widget(world, parent, name, centre, size).AddComponent<engine::TextLabel>();
     label.SetRaycastTarget(false);
+    label.SetText(text);
+    label.SetFontSize(fontSize);
+    label.SetColor(color);
     return label;
 }
 
+// A button drawn as a coloured plate with a caption (none when empty).
 engine::Button& ButtonWidget(engine::World& world, engine::SceneObject& parent,
-                             const std::string& name, glm::vec2 centre, glm::vec2 size) {
+                             const std::string& name, vec2 centre, vec2 size, vec4 color,
+                             const std::string& caption = "", float fontSize = 52.f) {
     engine::SceneObject& object = Widget(world, parent, name, centre, size);
-    object.AddComponent<engine::Image>();
+    auto& plate = object.AddComponent<engine::Image>();
+    plate.SetSprite("ui_button");
+    plate.SetColor(color);
+    if (!caption.empty())
+        Label(world, object, "Caption", size * 0.5f, size, caption, fontSize);
     return object.AddComponent<engine::Button>();
+}
+
+// A round icon button of the main menu; inert until its panel is built.
+engine::Button& MenuButton(engine::World& world, engine::SceneObject& parent,
+                           const std::string& name, vec2 centre, const std::string& icon) {
+    engine::Button& button = ButtonWidget(world, parent, name, centre, {110.f, 110.f}, kPlate);
+    Picture(world, button.GetSceneObject(), "Icon", {55.f, 55.f}, {70.f, 70.f}, icon);
+    return button;
+}
+
+// A pop-up: a dimmed cover over the whole canvas that swallows presses, holding a panel at the
+// centre. The cover is what opens and closes; it starts closed.
+struct Popup {
+    engine::SceneObject* root;
+    engine::SceneObject* panel;
+};
+
+Popup MakePopup(engine::World& world, engine::SceneObject& canvas, const std::string& name,
+                vec2 panelSize, const std::string& title) {
+    engine::SceneObject& root = world.CreateObject(name, canvas);
+    auto& cover = root.AddComponent<engine::RectTransform>();
+    cover.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    cover.SetSizeDelta({0.f, 0.f});
+    root.AddComponent<engine::Image>().SetColor(kDim);
+    engine::SceneObject& panel = Widget(world, root, "Panel", {540.f, 960.f}, panelSize);
+    auto& plate = panel.AddComponent<engine::Image>();
+    plate.SetSprite("ui_panel");
+    plate.SetColor(kPanel);
+    Label(world, panel, "Title", {panelSize.x * 0.5f, panelSize.y - 90.f}, {panelSize.x, 110.f},
+          title, 72.f, kGoldText);
+    root.SetActive(false);
+    return {&root, &panel};
+}
+
+// A button on a pop-up's panel that closes the pop-up.
+void CloseButton(engine::World& world, const Popup& popup, const std::string& name, vec2 centre,
+                 const std::string& caption) {
+    engine::Button& button =
+        ButtonWidget(world, *popup.panel, name, centre, {420.f, 120.f}, kGreen, caption);
+    button.onClick.AddEditorListener([root = engine::Ref<engine::SceneObject>(popup.root)] {
+        if (root)
+            root->SetActive(false);
+    });
+}
+
+void TopBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
+    hud.settingsBtn = MenuButton(world, canvas, "Settings", {80.f, 1840.f}, "icon_settings");
+    hud.cardInvenBtn = MenuButton(world, canvas, "Cards", {80.f, 1700.f}, "icon_cards");
+    hud.noAdsBtn = MenuButton(world, canvas, "No Ads", {80.f, 1570.f}, "icon_no_ads");
+    hud.levelTitleTxt =
+        Label(world, canvas, "Level Title", {540.f, 1850.f}, {520.f, 100.f}, "Level 1", 72.f);
+
+    engine::SceneObject& gold = Widget(world, canvas, "Gold Panel", {890.f, 1845.f}, {320.f, 90.f});
+    auto& plate = gold.AddComponent<engine::Image>();
+    plate.SetSprite("ui_plate");
+    plate.SetColor(kPlate);
+    plate.SetRaycastTarget(false);
+    hud.goldPanel = gold;
+    Picture(world, gold, "Coin", {45.f, 45.f}, {64.f, 64.f}, "icon_coin");
+    hud.goldTxt = Label(world, gold, "Gold", {190.f, 45.f}, {230.f, 80.f}, "0", 56.f, kGoldText);
+}
+
+void EnvironmentBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
+    engine::SceneObject& panel =
+        Widget(world, canvas, "Environment", {540.f, 1735.f}, {720.f, 96.f});
+    hud.environmentPanel = panel;
+    hud.currEnvironmentImg = Picture(world, panel, "Current", {48.f, 48.f}, {88.f, 88.f}, "");
+    hud.nextEnvironmentImg = Picture(world, panel, "Next", {672.f, 48.f}, {88.f, 88.f}, "");
+    hud.environmentBarStepFillSprites = {"env_step_passed", "env_step_current", "env_step_ahead"};
+    for (int i = 0; i < kEnvironmentBarSteps; ++i)
+        hud.environmentBarSteps.emplace_back(Picture(world, panel, fmt::format("Step {}", i),
+                                                     {135.f + 50.f * static_cast<float>(i), 48.f},
+                                                     {42.f, 28.f}, "env_step_ahead"));
+}
+
+// A shop button selling level-1 champions of one line; it places them through `place`.
+UIBuyUnit& BuyButton(engine::World& world, engine::SceneObject& group, const std::string& name,
+                     vec2 centre, const ChampionData* unit, MergeChamp& board,
+                     void (MergeChamp::*place)()) {
+    const vec2 size{460.f, 190.f};
+    engine::Button& button = ButtonWidget(world, group, name, centre, size, kBlue);
+    engine::SceneObject& object = button.GetSceneObject();
+    UIBuyUnit& buy = object.AddComponent<UIBuyUnit>();
+    buy.btn = button;
+    buy.bgImg = object.GetComponent<engine::Image>();
+    buy.bgFrame = {"shop_button_gold", "shop_button_ads"};
+    buy.icon = Picture(world, object, "Icon", {90.f, 95.f}, {140.f, 140.f}, "");
+    buy.SetIcon(unit ? unit->icon : "");
+    Label(world, object, "Name", {300.f, 145.f}, {300.f, 60.f}, unit ? unit->display_name : "",
+          44.f);
+
+    engine::SceneObject& gold = Widget(world, object, "Gold", {300.f, 65.f}, {300.f, 90.f});
+    Picture(world, gold, "Coin", {40.f, 45.f}, {60.f, 60.f}, "icon_coin");
+    buy.priceTxt = Label(world, gold, "Price", {180.f, 45.f}, {220.f, 90.f}, "", 60.f, kGoldText);
+    buy.goldGrp = gold;
+    engine::SceneObject& ads = Widget(world, object, "Ads", {300.f, 65.f}, {300.f, 90.f});
+    Picture(world, ads, "Ad", {40.f, 45.f}, {70.f, 60.f}, "icon_ad");
+    Label(world, ads, "Free", {180.f, 45.f}, {220.f, 90.f}, "FREE", 60.f);
+    buy.adsGrp = ads;
+    ads.SetActive(false);
+
+    buy.onBuySuccess.AddEditorListener(&board, place);
+    return buy;
+}
+
+void Shop(engine::World& world, engine::SceneObject& canvas, UIManager& hud, MergeChamp& board) {
+    engine::SceneObject& group =
+        Widget(world, canvas, "Buy Units", {540.f, 175.f}, {1000.f, 210.f});
+    hud.buyUnitBtnGroup = group;
+    const GameDatabase* db = GameDatabase::Instance();
+    auto levelOne = [db](std::size_t line) -> const ChampionData* {
+        if (!db || line >= db->championOrigins.size() || !db->championOrigins[line])
+            return nullptr;
+        return db->championOrigins[line]->init_champion.Get();
+    };
+    hud.buyUnitBtn[0] = BuyButton(world, group, "Buy Fuzzle", {250.f, 105.f}, levelOne(0), board,
+                                  &MergeChamp::AddFuzzle);
+    hud.buyUnitBtn[1] = BuyButton(world, group, "Buy Tinbolt", {750.f, 105.f}, levelOne(1), board,
+                                  &MergeChamp::AddTinbolt);
+}
+
+// A champion card: frame, name, picture, health and damage, and the lock frame.
+UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::string& name,
+                 vec2 centre, float scale) {
+    const vec2 size = vec2{240.f, 330.f} * scale;
+    engine::SceneObject& object = Widget(world, parent, name, centre, size);
+    auto& frame = object.AddComponent<engine::Image>();
+    frame.SetSprite("card_frame");
+    frame.SetColor(kPlate);
+    frame.SetRaycastTarget(false);
+    UICardSlot& card = object.AddComponent<UICardSlot>();
+    card.champNameLabel = Label(world, object, "Name", vec2{120.f, 300.f} * scale,
+                                vec2{230.f, 50.f} * scale, "", 34.f * scale);
+    card.champIconImg = Picture(world, object, "Picture", vec2{120.f, 175.f} * scale,
+                                vec2{180.f, 180.f} * scale, "");
+    Picture(world, object, "Heart", vec2{35.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
+            "icon_heart");
+    card.hpTxt = Label(world, object, "HP", vec2{85.f, 45.f} * scale, vec2{70.f, 50.f} * scale, "",
+                       32.f * scale);
+    Picture(world, object, "Sword", vec2{140.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
+            "icon_sword");
+    card.dmgTxt = Label(world, object, "Damage", vec2{195.f, 45.f} * scale,
+                        vec2{70.f, 50.f} * scale, "", 32.f * scale);
+    engine::Image& lock = Picture(world, object, "Lock", size * 0.5f, size, "card_lock_frame");
+    card.lockFrame = lock.GetSceneObject();
+    lock.GetSceneObject().SetActive(false);
+    return card;
+}
+
+void EnvironmentPopup(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
+    const Popup popup =
+        MakePopup(world, canvas, "New Environment", {860.f, 820.f}, "NEW WORLD UNLOCKED!");
+    hud.environmentPopup = *popup.root;
+    hud.enviPopupIcon = Picture(world, *popup.panel, "Icon", {430.f, 450.f}, {340.f, 340.f}, "");
+    hud.enviPopupNameText =
+        Label(world, *popup.panel, "Name", {430.f, 220.f}, {800.f, 90.f}, "", 60.f);
+    CloseButton(world, popup, "Close", {430.f, 100.f}, "CONTINUE");
+}
+
+void MergePanel(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
+    const Popup popup =
+        MakePopup(world, canvas, "First Merge", {960.f, 820.f}, "NEW CHAMPION UNLOCKED!");
+    hud.mergePanel = *popup.root;
+    hud.cardMerging[0] = Card(world, *popup.panel, "Source A", {140.f, 420.f}, 0.75f);
+    Label(world, *popup.panel, "Plus", {250.f, 420.f}, {60.f, 80.f}, "+", 72.f);
+    hud.cardMerging[1] = Card(world, *popup.panel, "Source B", {360.f, 420.f}, 0.75f);
+    Label(world, *popup.panel, "Arrow", {495.f, 420.f}, {80.f, 80.f}, ">", 72.f);
+    hud.cardMerged = Card(world, *popup.panel, "Merged", {700.f, 440.f}, 1.f);
+    CloseButton(world, popup, "Close", {480.f, 100.f}, "AWESOME!");
+}
+
+void RatePrompt(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
+    const Popup popup = MakePopup(world, canvas, "Rate Game", {860.f, 700.f}, "ENJOYING FUZZBOLT?");
+    hud.ratePopup = *popup.root;
+    hud.rateAtLevel = kRateAtLevel;
+    RateGame& rate = popup.root->AddComponent<RateGame>();
+    rate.storeLink = kStoreLink;
+    rate.ratePopup = *popup.root;
+    Picture(world, *popup.panel, "Stars", {430.f, 430.f}, {600.f, 120.f}, "rate_stars");
+    Label(world, *popup.panel, "Ask", {430.f, 300.f}, {780.f, 90.f},
+          "Tell us with a rating in the store!", 44.f);
+    ButtonWidget(world, *popup.panel, "Rate", {230.f, 120.f}, {340.f, 120.f}, kGreen, "RATE")
+        .onClick.AddEditorListener(&rate, &RateGame::RateUs);
+    ButtonWidget(world, *popup.panel, "Later", {630.f, 120.f}, {340.f, 120.f}, kGrey, "LATER")
+        .onClick.AddEditorListener(&rate, &RateGame::Later);
+}
+
+void BonusOffer(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
+    const Popup popup = MakePopup(world, canvas, "Bonus Level", {860.f, 820.f}, "BONUS LEVEL!");
+    hud.bonusLevelPopup = *popup.root;
+    Picture(world, *popup.panel, "Picture", {430.f, 470.f}, {300.f, 300.f}, "bonus_level");
+    Label(world, *popup.panel, "Offer", {430.f, 280.f}, {800.f, 80.f},
+          "Draw a path, merge them all!", 46.f);
+    engine::Button& play =
+        ButtonWidget(world, *popup.panel, "Play", {430.f, 170.f}, {440.f, 120.f}, kGreen, "PLAY");
+    play.onClick.AddEditorListener(&hud, &UIManager::BonusLevelPopupPlayButtonWithoutAds);
+    hud.bonusLevelPlayTutBtn = play.GetSceneObject();
+    play.GetSceneObject().SetActive(false);
+    engine::Button& get =
+        ButtonWidget(world, *popup.panel, "Get", {430.f, 170.f}, {440.f, 120.f}, kOrange, "PLAY");
+    Picture(world, get.GetSceneObject(), "Ad", {60.f, 60.f}, {70.f, 60.f}, "icon_ad");
+    get.onClick.AddEditorListener(&hud, &UIManager::BonusLevelPopupPlayButton);
+    hud.bonusLevelGetBtn = get.GetSceneObject();
+    ButtonWidget(world, *popup.panel, "Skip", {430.f, 55.f}, {300.f, 70.f}, kGrey, "No, thanks",
+                 40.f)
+        .onClick.AddEditorListener(&hud, &UIManager::BonusLevelPopupSkipButton);
+}
+
+// The panel animation: shown, then earned once the payout happened.
+std::shared_ptr<const engine::AnimatorController> ResultAnimation() {
+    auto controller = std::make_shared<engine::AnimatorController>("Result Panel");
+    controller->AddTrigger("Earn");
+    controller->AddState("Shown", nullptr);
+    controller->AddState("Earned", nullptr);
+    controller->AddTransition("Shown", "Earned").When("Earn", engine::ConditionMode::True);
+    return controller;
+}
+
+// The wheel: six segments with their multipliers around it and the arrow at the centre.
+void Wheel(engine::World& world, engine::SceneObject& panel, UIResult& result) {
+    const vec2 centre{450.f, 800.f};
+    constexpr float radius = 190.f;
+    Picture(world, panel, "Wheel", centre, {540.f, 540.f}, fmt::format("wheel_{}", kWheel.size()));
+    result.multipler = kWheel;
+    const float arc = 2.f * glm::pi<float>() / static_cast<float>(kWheel.size());
+    for (std::size_t k = 0; k < kWheel.size(); ++k) {
+        const float angle = arc * static_cast<float>(k);
+        const vec2 at = centre + radius * vec2{-std::sin(angle), std::cos(angle)};
+        Label(world, panel, fmt::format("Segment {}", k), at, {120.f, 80.f},
+              fmt::format("x{}", kWheel[k]), 56.f, kGoldText);
+    }
+    engine::Image& arrow = Picture(world, panel, "Arrow", centre, {60.f, 250.f}, "wheel_arrow");
+    arrow.GetRectTransform()->SetPivot({0.5f, 0.f});
+    result.arrow = arrow.GetSceneObject();
 }
 
 engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& canvas,
                                   const std::string& name, UIResult::ResultType type) {
-    engine::SceneObject& panel = Widget(world, canvas, name, {540.f, 960.f}, {900.f, 1100.f});
-    panel.AddComponent<engine::Image>();
-    UIResult& result = panel.AddComponent<UIResult>();
+    const bool won = type == UIResult::ResultType::WIN;
+    const Popup popup =
+        MakePopup(world, canvas, name, {900.f, 1360.f}, won ? "VICTORY!" : "DEFEAT");
+    UIResult& result = popup.root->AddComponent<UIResult>();
     result.result = type;
-    result.earnedTxt = Label(world, panel, "Earned", {450.f, 650.f}, {600.f, 120.f});
-    if (type == UIResult::ResultType::WIN) {
-        engine::SceneObject& bonus =
-            Label(world, panel, "Level Bonus", {450.f, 800.f}, {600.f, 80.f}).GetSceneObject();
-        bonus.GetComponent<engine::TextLabel>()->SetText("x10 LEVEL BONUS");
-        result.levelCompleteBonusTxt = bonus;
+    auto& animator = popup.root->AddComponent<engine::Animator>(ResultAnimation());
+    animator.SetUpdateInRealTime(true);
+    result.anim = animator;
+    auto& sound = popup.root->AddComponent<engine::AudioSource>();
+    sound.SetClip(GameClip(world, "wheel_spin", 1.2f));
+    sound.SetLoop(true);
+    sound.SetPlayOnAwake(true);
+    result.wheelSFX = sound;
+
+    engine::SceneObject& panel = *popup.panel;
+    if (won) {
+        engine::TextLabel& bonus = Label(world, panel, "Level Bonus", {450.f, 1160.f},
+                                         {700.f, 70.f}, "x10 LEVEL BONUS", 48.f, kOrange);
+        result.levelCompleteBonusTxt = bonus.GetSceneObject();
     }
-    panel.SetActive(false);
+    Wheel(world, panel, result);
+    Picture(world, panel, "Coin", {300.f, 440.f}, {80.f, 80.f}, "icon_coin");
+    result.earnedTxt =
+        Label(world, panel, "Earned", {470.f, 440.f}, {300.f, 100.f}, "0", 80.f, kGoldText);
+
+    engine::Button& claim =
+        ButtonWidget(world, panel, "Claim", {450.f, 250.f}, {600.f, 140.f}, kOrange);
+    Picture(world, claim.GetSceneObject(), "Ad", {70.f, 70.f}, {80.f, 70.f}, "icon_ad");
+    Label(world, claim.GetSceneObject(), "Caption", {240.f, 70.f}, {220.f, 100.f}, "CLAIM", 56.f);
+    result.goldClaimTxt = Label(world, claim.GetSceneObject(), "Gold", {460.f, 70.f},
+                                {240.f, 100.f}, "0", 56.f, kGoldText);
+    result.claimBtn = claim;
+    result.getBtn =
+        ButtonWidget(world, panel, "Get", {450.f, 90.f}, {360.f, 90.f}, kGrey, "GET", 48.f);
     return result;
+}
+
+// The advertisement-not-available notice: a toast over everything that lets presses through.
+void AdNotAvailableNotice(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
+    engine::SceneObject& notice =
+        Widget(world, canvas, "Ad Not Available", {540.f, 1160.f}, {820.f, 130.f});
+    auto& plate = notice.AddComponent<engine::Image>();
+    plate.SetSprite("ui_plate");
+    plate.SetColor(kPlate);
+    plate.SetRaycastTarget(false);
+    Label(world, notice, "Message", {410.f, 65.f}, {800.f, 110.f},
+          "No video available right now. Try again later!", 42.f);
+    auto& group = notice.AddComponent<engine::CanvasGroup>();
+    group.SetBlocksRaycasts(false);
+    group.SetInteractable(false);
+    hud.adNotAvailablePopup = group;
+    notice.SetActive(false);
 }
 
 }  // namespace
 
-void BuildHud(engine::World& world, GPExecutor& executor) {
-    engine::SceneObject& canvasObject = world.CreateObject("HUD");
-    canvasObject.AddComponent<engine::Canvas>();
-    UIManager& hud = canvasObject.AddComponent<UIManager>();
+void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard) {
+    engine::SceneObject& canvas = world.CreateObject("HUD");
+    canvas.AddComponent<engine::Canvas>();
+    UIManager& hud = canvas.AddComponent<UIManager>();
 
-    hud.levelTitleTxt = Label(world, canvasObject, "Level Title", {540.f, 1780.f}, {600.f, 100.f});
-    engine::SceneObject& gold =
-        Widget(world, canvasObject, "Gold Panel", {880.f, 1780.f}, {300.f, 90.f});
-    gold.AddComponent<engine::Image>();
-    hud.goldPanel = gold;
-    hud.settingsBtn =
-        ButtonWidget(world, canvasObject, "Settings", {100.f, 1780.f}, {120.f, 120.f});
-    hud.cardInvenBtn = ButtonWidget(world, canvasObject, "Cards", {100.f, 1620.f}, {120.f, 120.f});
-    hud.noAdsBtn = ButtonWidget(world, canvasObject, "No Ads", {100.f, 1460.f}, {120.f, 120.f});
-
-    engine::SceneObject& environment =
-        Widget(world, canvasObject, "Environment", {540.f, 1640.f}, {700.f, 80.f});
-    hud.environmentPanel = environment;
-    hud.currEnvironmentImg = Widget(world, environment, "Current", {40.f, 40.f}, {80.f, 80.f})
-                                 .AddComponent<engine::Image>();
-    hud.nextEnvironmentImg = Widget(world, environment, "Next", {660.f, 40.f}, {80.f, 80.f})
-                                 .AddComponent<engine::Image>();
-
-    engine::SceneObject& buyGroup =
-        Widget(world, canvasObject, "Buy Units", {540.f, 130.f}, {900.f, 160.f});
-    hud.buyUnitBtnGroup = buyGroup;
-    ButtonWidget(world, buyGroup, "Buy Fuzzle", {220.f, 80.f}, {380.f, 140.f});
-    ButtonWidget(world, buyGroup, "Buy Tinbolt", {680.f, 80.f}, {380.f, 140.f});
-    engine::Button& start =
-        ButtonWidget(world, canvasObject, "Start", {540.f, 320.f}, {500.f, 130.f});
+    TopBar(world, canvas, hud);
+    EnvironmentBar(world, canvas, hud);
+    Shop(world, canvas, hud, playerBoard);
+    engine::Button& start = ButtonWidget(world, canvas, "Start", {540.f, 470.f}, {480.f, 130.f},
+                                         kGreen, "FIGHT!", 64.f);
     start.onClick.AddEditorListener(&executor, &GPExecutor::StartGame);
     hud.startBtn = start;
 
-    engine::SceneObject& popup =
-        Widget(world, canvasObject, "New Environment", {540.f, 960.f}, {800.f, 800.f});
-    hud.environmentPopup = popup;
-    hud.enviPopupIcon =
-        Widget(world, popup, "Icon", {400.f, 500.f}, {300.f, 300.f}).AddComponent<engine::Image>();
-    hud.enviPopupNameText = Label(world, popup, "Name", {400.f, 250.f}, {700.f, 100.f});
-    popup.SetActive(false);
-
-    engine::SceneObject& bonus =
-        Widget(world, canvasObject, "Bonus Level", {540.f, 960.f}, {800.f, 800.f});
-    hud.bonusLevelPopup = bonus;
-    hud.bonusLevelPlayTutBtn =
-        ButtonWidget(world, bonus, "Play", {400.f, 300.f}, {400.f, 140.f}).GetSceneObject();
-    hud.bonusLevelGetBtn =
-        ButtonWidget(world, bonus, "Get", {400.f, 300.f}, {400.f, 140.f}).GetSceneObject();
-    bonus.SetActive(false);
-
-    hud.winResult = ResultPanel(world, canvasObject, "Win Panel", UIResult::ResultType::WIN);
-    hud.loseResult = ResultPanel(world, canvasObject, "Lose Panel", UIResult::ResultType::LOSE);
+    // Later pop-ups draw over earlier ones.
+    EnvironmentPopup(world, canvas, hud);
+    MergePanel(world, canvas, hud);
+    RatePrompt(world, canvas, hud);
+    BonusOffer(world, canvas, hud);
+    hud.winResult = ResultPanel(world, canvas, "Win Panel", UIResult::ResultType::WIN);
+    hud.loseResult = ResultPanel(world, canvas, "Lose Panel", UIResult::ResultType::LOSE);
+    AdNotAvailableNotice(world, canvas, hud);
 }
 
 }  // namespace scenes

@@ -6,10 +6,19 @@
 #include "game/core/SaveLoad.h"
 #include "game/gameplay/GLDBase.h"
 #include "game/gameplay/GPBase.h"
+#include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GameDatabase.h"
 
 GameDatabase* GPExecutor::gameDB() {
     return GameDatabase::Instance();
+}
+
+GPMerge* GPExecutor::Gameplay() const {
+    auto* mode = dynamic_cast<GPMerge*>(gameplay.Get());
+    if (!mode)
+        engine::Log::Error("GPExecutor's gameplay mode is not the battle mode on " +
+                           GetSceneObject().ToString());
+    return mode;
 }
 
 void GPExecutor::OnCreate() {

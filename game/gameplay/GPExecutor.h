@@ -7,6 +7,7 @@
 class GameDatabase;
 class GLDBase;
 class GPBase;
+class GPMerge;
 
 // The spine of a level: starts the scene's gameplay mode, runs its logic during the fight and
 // moves between levels by loading scenes. One sits in every gameplay scene.
@@ -14,6 +15,8 @@ class GPExecutor : public Singleton<GPExecutor> {
 public:
     // The game data.
     static GameDatabase* gameDB();
+    // The running mode as the battle mode; nullptr, with an error line, when it is another kind.
+    GPMerge* Gameplay() const;
 
     // Starts the fight (the start button) and reports the level start.
     void StartGame();

@@ -2,13 +2,29 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/Button.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/SceneObject.h"
 #include "engine/StoredSettings.h"
 #include "engine/TextLabel.h"
+#include "engine/Tweens.h"
 #include "engine/World.h"
+#include "game/ads/Advertisements.h"
+#include "game/core/GameSaveFile.h"
+#include "game/core/PlayerSave.h"
+#include "game/core/SaveLoad.h"
+#include "game/gameplay/Champion.h"
+#include "game/gameplay/ChampionData.h"
 #include "game/gameplay/EnvironmentData.h"
+#include "game/gameplay/GPExecutor.h"
+#include "game/gameplay/GPMerge.h"
+#include "game/gameplay/MergeChamp.h"
+#include "game/ui/UIBuyUnit.h"
+#include "game/ui/UICardSlot.h"
+#include "game/ui/UIResult.h"
 
 namespace {
 
@@ -41,7 +57,49 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
         object->SetActive(active);
 }
 
+// Stored setting: the displayed level at which the rate prompt was last shown.
+constexpr const char* kLastRateLevel = "last_rate_level";
+
 }  // namespace
+
+void UIManager::Init() {
+    GPExecutor* executor = GPExecutor::Instance();
+    GPMerge* mode = executor ? executor->Gameplay() : nullptr;
+    if (mode && mode->playerBoard)
+        mode->playerBoard->onMergeDone.AddListener(this, &UIManager::OnPlayerMergeChamp);
+
+    PlayerSave::onGoldChange.AddListener(this, &UIManager::SetGold);
+    for (const auto& button : buyUnitBtn)
+        if (button)
+            PlayerSave::onGoldChange.AddListener(button.Get(), &UIBuyUnit::OnGoldChange);
+
+    Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
+    if (buyUnitBtn[0]) {
+        buyUnitBtn[0]->onBuySuccess.AddListener([] { ++Kelm::SaveLoad::SaveFile().boughtFuzzle; });
+        buyUnitBtn[0]->UpdatePrice(save.boughtFuzzle, save.curGameLevel);
+    }
+    if (buyUnitBtn[1]) {
+        buyUnitBtn[1]->onBuySuccess.AddListener([] { ++Kelm::SaveLoad::SaveFile().boughtTinbolt; });
+        buyUnitBtn[1]->UpdatePrice(save.boughtTinbolt, save.curGameLevel);
+    }
+
+    FillEnvironmentBar(save.curGameLevel);
+
+    const int shown = save.curGameLevel + 1;
+    engine::StoredSettings& settings = GetWorld().Settings();
+    if (std::find(rateAtLevel.begin(), rateAtLevel.end(), shown) != rateAtLevel.end() &&
+        settings.GetInt(kLastRateLevel, -1) != shown) {
+        SetActive(ratePopup, true);
+        settings.SetInt(kLastRateLevel, shown);
+    }
+}
+
+void UIManager::OnDestroy() {
+    PlayerSave::onGoldChange.RemoveListener(this, &UIManager::SetGold);
+    for (const auto& button : buyUnitBtn)
+        if (button)
+            PlayerSave::onGoldChange.RemoveListener(button.Get(), &UIBuyUnit::OnGoldChange);
+}
 
 void UIManager::SetLevelTitle(int level) {
     SetLevelTitle(fmt::format("Level {}", level));
@@ -50,6 +108,11 @@ void UIManager::SetLevelTitle(int level) {
 void UIManager::SetLevelTitle(const std::string& str) {
     if (levelTitleTxt)
         levelTitleTxt->SetText(str);
+}
+
+void UIManager::SetGold(std::int64_t gold) {
+    if (goldTxt)
+        goldTxt->SetText(AbbreviationLongString(gold));
 }
 
 void UIManager::SetActiveBuyUnitGroup(bool status) {
@@ -67,6 +130,37 @@ void UIManager::DeactiveAllMainMenuElement() {
     SetActive(buyUnitBtnGroup, false);
 }
 
+void UIManager::ShowAdNotAvailablePopup() {
+    if (!adNotAvailablePopup)
+        return;
+    adNotAvailablePopupSeq.Kill();
+    auto& tweens = GetWorld().GetService<engine::Tweens>();
+    engine::Ref<engine::CanvasGroup> group = adNotAvailablePopup;
+    engine::Transform& transform = group->GetSceneObject().GetTransform();
+    adNotAvailablePopupSeq = tweens.CreateSequence();
+    adNotAvailablePopupSeq
+        .AppendCallback([group] {
+            if (!group)
+                return;
+            group->SetAlpha(1.f);
+            group->GetSceneObject().SetActive(true);
+        })
+        .Append(tweens.ScaleTo(transform, glm::vec3(1.05f), 0.2f).SetEase(engine::Ease::BackOut))
+        .Append(tweens.ScaleTo(transform, glm::vec3(1.f), 0.3f).SetEase(engine::Ease::Linear))
+        .AppendInterval(2.f)
+        .Append(tweens
+                    .FloatTo([group] { return group ? group->Alpha() : 0.f; },
+                             [group](float alpha) {
+                                 if (group)
+                                     group->SetAlpha(alpha);
+                             },
+                             0.f, 0.5f)
+                    .SetEase(engine::Ease::Linear))
+        // A notice, like every dialog animation, plays on while the game is paused.
+        .SetUpdateInRealTime()
+        .SetTarget(group);
+}
+
 void UIManager::PopupBonusLevel() {
     // The first bonus level is played without an advertisement, as the draw-mode tutorial.
     if (GetWorld().Settings().GetInt("play_draw_mode_first_time", 1) == 1) {
@@ -74,6 +168,28 @@ void UIManager::PopupBonusLevel() {
         SetActive(bonusLevelGetBtn, false);
     }
     SetActive(bonusLevelPopup, true);
+}
+
+void UIManager::BonusLevelPopupPlayButton() {
+    Orvane::Ads::Advertisements* ads = Orvane::Ads::Advertisements::Instance();
+    if (!ads)
+        return;
+    ads->ShowRewardedVideo(
+        [](bool) {
+            if (GPExecutor* executor = GPExecutor::Instance())
+                executor->PlayBonusLevel();
+        },
+        "PlayBonusLevel");
+}
+
+void UIManager::BonusLevelPopupPlayButtonWithoutAds() {
+    if (GPExecutor* executor = GPExecutor::Instance())
+        executor->PlayBonusLevel();
+}
+
+void UIManager::BonusLevelPopupSkipButton() {
+    SetActive(bonusLevelPopup, false);
+    SetActive(winResult, true);
 }
 
 void UIManager::SetCurrentEnvironmentImage(const std::string& sprite) {
@@ -86,12 +202,44 @@ void UIManager::SetNextEnvironmentImage(const std::string& sprite) {
         nextEnvironmentImg->SetSprite(sprite);
 }
 
+void UIManager::FillEnvironmentBar(int n) {
+    const int steps = static_cast<int>(environmentBarSteps.size());
+    if (steps == 0)
+        return;
+    const int m = n % steps;
+    for (int i = 0; i < steps; ++i) {
+        const std::size_t look = i < m ? 0 : (i == m ? 1 : 2);
+        if (const auto& step = environmentBarSteps[static_cast<std::size_t>(i)])
+            step->SetSprite(environmentBarStepFillSprites[look]);
+    }
+}
+
 void UIManager::NewEnvironmentPopup(const EnvironmentData& enviData) {
     if (enviPopupIcon)
         enviPopupIcon->SetSprite(enviData.icon);
     if (enviPopupNameText)
         enviPopupNameText->SetText(enviData.environmentName);
     SetActive(environmentPopup, true);
+}
+
+void UIManager::OnPlayerMergeChamp(Champion& mergedChamp) {
+    ChampionData* data = mergedChamp.soData.Get();
+    if (!data || PlayerSave::HasMergedChamp(*data))
+        return;
+    PlayerSave::SetHasMergedChamp(*data, 1);
+    if (ignoreDisplayNewCard)
+        return;
+    if (ChampionData* source = data->prevUpgrade.Get())
+        for (const auto& card : cardMerging)
+            if (card)
+                card->Display(*source);
+    if (cardMerged)
+        cardMerged->Display(*data);
+    PlayMergePanel();
+}
+
+void UIManager::PlayMergePanel() {
+    SetActive(mergePanel, true);
 }
 
 std::string UIManager::AbbreviationLongString(std::int64_t num) {
