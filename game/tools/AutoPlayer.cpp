@@ -1,5 +1,7 @@
 #include "game/tools/AutoPlayer.h"
 
+#include <fmt/format.h>
+
 #include "engine/Button.h"
 #include "engine/InputDriver.h"
 #include "engine/RectTransform.h"
@@ -13,6 +15,7 @@
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/MergeChamp.h"
+#include "game/ui/UIBuyUnit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 
@@ -118,30 +121,54 @@ UIResult* AutoPlayer::ShownResult() const {
 }
 
 void AutoPlayer::TakePayout(UIResult& panel) {
+    if (!panel.isEarned) {
+        if (panel.getBtn)
+            Tap(*panel.getBtn, "collecting");
+        return;
+    }
     if (paid_)
         return;
+    const Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
     Fight fight;
-    fight.level = Kelm::SaveLoad::SaveFile().curGameLevel + 1;
+    fight.level = save.curGameLevel + 1;
     fight.won = panel.result == UIResult::ResultType::WIN;
-    fight.gold = Kelm::SaveLoad::SaveFile().Gold();
+    fight.gold = save.Gold();
     fight.board = PlayerSave::GetPlayerBoard();
     paid_ = fight;
     activity_ = "continuing";
 }
 
 bool AutoPlayer::DeclineBonusLevel() {
-    // The offer's buttons come with the rest of the HUD.
-    return false;
+    return PressPopupButton(hud_->bonusLevelPopup.Get(), "Skip");
 }
 
 bool AutoPlayer::ClosePopup() {
-    // The pop-ups' close buttons come with the rest of the HUD.
-    return false;
+    return PressPopupButton(hud_->environmentPopup.Get(), "Close") ||
+           PressPopupButton(hud_->mergePanel.Get(), "Close") ||
+           PressPopupButton(hud_->ratePopup.Get(), "Later");
+}
+
+bool AutoPlayer::PressPopupButton(const engine::SceneObject* popup, const char* button) {
+    if (!Shown(popup))
+        return false;
+    const engine::SceneObject* object = popup->FindChild(fmt::format("Panel/{}", button));
+    const engine::Button* widget = object ? object->GetComponent<engine::Button>() : nullptr;
+    return widget && Tap(*widget, "closing");
 }
 
 bool AutoPlayer::Buy() {
-    // The shop's buttons come with the rest of the HUD.
-    return false;
+    if (!Shown(hud_->buyUnitBtnGroup.Get()) || !mode_->playerBoard ||
+        !mode_->playerBoard->GetFirstEmptySlot())
+        return false;
+    const UIBuyUnit* cheapest = nullptr;
+    for (const engine::Ref<UIBuyUnit>& button : hud_->buyUnitBtn) {
+        if (!button || button->currBuyMode != UIBuyUnit::BuyMode::ByGold || !button->btn ||
+            !button->btn->IsInteractable())
+            continue;
+        if (!cheapest || button->price < cheapest->price)
+            cheapest = button.Get();
+    }
+    return cheapest && Tap(*cheapest->btn, "buying");
 }
 
 bool AutoPlayer::Merge() {

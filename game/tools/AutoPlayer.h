@@ -16,6 +16,7 @@ class UIResult;
 namespace engine {
 class Behaviour;
 class InputDriver;
+class SceneObject;
 class World;
 }  // namespace engine
 
@@ -73,6 +74,9 @@ private:
     bool DeclineBonusLevel();
     // Closes an open pop-up that would cover the board; false when none is open.
     bool ClosePopup();
+    // Presses the button of this name on an open pop-up's panel; false when the pop-up is not
+    // open or has no such button.
+    bool PressPopupButton(const engine::SceneObject* popup, const char* button);
     // Presses the cheaper buy button that sells for gold; false when none can be pressed.
     bool Buy();
     // Drags the highest-level champion that has an equal partner onto it; false when no pair.
