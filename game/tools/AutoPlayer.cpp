@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/Button.h"
 #include "engine/InputDriver.h"
 #include "engine/RectTransform.h"
@@ -27,25 +29,37 @@ constexpr int kDragFrames = 8;
 // again. Longer than a dropped champion's landing, which would pull a champion picked up
 // again at once back onto its slot.
 constexpr double kPauseSeconds = 0.2;
+// World units within which two slots count as equally near the enemy (slots of one row).
+constexpr float kSameDistance = 1.f;
 
 bool Shown(const engine::SceneObject* object) {
     return object && object->IsActiveInHierarchy();
 }
 
-// The board row of a slot: 0 is the one nearest the enemy.
-int Row(int slot) {
-    return slot / 5;
+// Where the enemy stands: the middle of its board's slots (the world origin without any).
+glm::vec3 EnemyCentre(const MergeChamp* enemy) {
+    glm::vec3 sum{0.f};
+    int count = 0;
+    if (enemy)
+        for (const auto& slot : enemy->slots)
+            if (slot) {
+                sum += slot->GetTransform().Position();
+                ++count;
+            }
+    return count ? sum / static_cast<float>(count) : sum;
 }
 
 // Of two slots holding equal champions, the one the merged champion should stand on: melee
-// champions nearer the enemy, ranged ones further back; the lower index when the rows are equal.
-int KeptSlot(const Champion& champion, int first, int second) {
+// champions nearer the enemy, ranged ones further back; the first when both are as near.
+bool KeepFirst(const Champion& champion, const glm::vec3& first, const glm::vec3& second,
+               const glm::vec3& enemy) {
     const bool melee = champion.soData && champion.soData->origin &&
                        champion.soData->origin->look.attack.style == AttackStyle::Melee;
-    if (Row(first) == Row(second))
-        return first;
-    const bool firstNearer = Row(first) < Row(second);
-    return firstNearer == melee ? first : second;
+    const float toFirst = glm::distance(first, enemy);
+    const float toSecond = glm::distance(second, enemy);
+    if (std::abs(toFirst - toSecond) < kSameDistance)
+        return true;
+    return (toFirst < toSecond) == melee;
 }
 
 }  // namespace
@@ -177,6 +191,7 @@ bool AutoPlayer::Merge() {
         return false;
     const auto& slots = board->slots;
     const int count = static_cast<int>(slots.size());
+    const glm::vec3 enemy = EnemyCentre(mode_->enemyBoard.Get());
     int from = -1;
     int to = -1;
     int bestLevel = 0;
@@ -188,8 +203,10 @@ bool AutoPlayer::Merge() {
             const Champion* second = slots[j] ? slots[j]->Unit() : nullptr;
             if (!second || !board->CanMerge(*first, *second))
                 continue;
-            to = KeptSlot(*first, i, j);
-            from = to == i ? j : i;
+            const bool keepFirst = KeepFirst(*first, slots[i]->GetTransform().Position(),
+                                             slots[j]->GetTransform().Position(), enemy);
+            to = keepFirst ? i : j;
+            from = keepFirst ? j : i;
             bestLevel = first->Level();
             break;
         }
