@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -15,16 +16,15 @@
 #include "app/ScratchFolder.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "game/core/GameSaveFile.h"
-#include "game/core/SaveLoad.h"
 #include "game/tools/AutoPlayer.h"
 #include "scenes/SceneList.h"
 
 namespace app {
 namespace {
 
-// Frames between two redraws of the progress line.
-constexpr std::uint64_t kProgressFrames = 30;
+// Wall-clock time between two redraws of the progress line: often enough to watch, rarely
+// enough that the terminal does not slow the run down.
+constexpr std::chrono::milliseconds kProgressInterval{100};
 
 void Print(const AutoPlayer::Fight& fight, bool json, std::ostream& out) {
     const char* result = fight.won ? "win" : "lose";
@@ -44,14 +44,17 @@ class ProgressLine {
 public:
     ProgressLine(std::ostream& out, bool shown) : out_(out), shown_(shown) {}
 
+    // Redraws the line, unless it was drawn a moment ago.
     void Show(const AutoPlayer& bot, int wanted, std::uint64_t frame) {
-        if (!shown_)
+        const auto now = std::chrono::steady_clock::now();
+        if (!shown_ || now < next_)
             return;
+        next_ = now + kProgressInterval;
         out_ << fmt::format("\r\033[Kfight {} of {}: level {}, {}, frame {}",
-                            bot.Fights().size() + 1, wanted,
-                            Kelm::SaveLoad::SaveFile().curGameLevel + 1, bot.Activity(), frame)
+                            bot.Fights().size() + 1, wanted, bot.Level(), bot.Activity(), frame)
              << std::flush;
     }
+    // Removes the line, so a fight's line can take its place.
     void Clear() {
         if (shown_)
             out_ << "\r\033[K" << std::flush;
@@ -60,6 +63,7 @@ public:
 private:
     std::ostream& out_;
     bool shown_;
+    std::chrono::steady_clock::time_point next_{};
 };
 
 // True when `out` is this process's standard output and that is a terminal.
@@ -102,16 +106,14 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
     while (!bot.Done() && !bot.Stuck()) {
         bot.Step();
         world->Step();
-        const std::uint64_t frame = world->GetTime().FrameCount();
-        if (frame % kProgressFrames == 0)
-            progress.Show(bot, levels_, frame);
+        progress.Show(bot, levels_, world->GetTime().FrameCount());
     }
     progress.Clear();
     const bool stuck = !bot.Done();
     if (stuck)
         err << fmt::format(
             "fuzzbolt: autoplay: level {} has not led to the next scene after {} seconds\n",
-            Kelm::SaveLoad::SaveFile().curGameLevel + 1, AutoPlayer::kStuckSeconds);
+            bot.Level(), AutoPlayer::kStuckSeconds);
     world->Quit();
     return stuck ? kExitFightTimeout : kExitOk;
 }

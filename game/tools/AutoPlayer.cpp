@@ -108,6 +108,7 @@ void AutoPlayer::EnterScene() {
     hud_ = world_.FindObjectOfType<UIManager>();
     sceneFrame_ = time.FrameCount();
     sceneRealTime_ = time.RealTime();
+    level_ = Kelm::SaveLoad::SaveFile().curGameLevel + 1;
     activity_ = "loading";
 }
 
@@ -144,7 +145,7 @@ void AutoPlayer::TakePayout(UIResult& panel) {
         return;
     const Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
     Fight fight;
-    fight.level = save.curGameLevel + 1;
+    fight.level = level_;
     fight.won = panel.result == UIResult::ResultType::WIN;
     fight.gold = save.Gold();
     fight.board = PlayerSave::GetPlayerBoard();

@@ -53,6 +53,8 @@ public:
     bool Stuck() const;
     // The fights finished so far, in order.
     const std::vector<Fight>& Fights() const { return fights_; }
+    // The displayed level of the fight being played; 0 before the first level scene.
+    int Level() const { return level_; }
     // What the bot is waiting for or doing, in a word or two, for a progress line.
     const char* Activity() const { return activity_; }
 
@@ -100,5 +102,6 @@ private:
     double pauseEnd_ = 0;           // real time before which the bot makes no new move
     std::optional<Fight> paid_;     // paid out, finished when the next scene loads
     std::vector<Fight> fights_;
+    int level_ = 0;
     const char* activity_ = "loading";
 };

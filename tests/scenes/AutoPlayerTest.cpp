@@ -15,11 +15,12 @@
 
 namespace {
 
-// The battle scene of a level with a given player board, and a bot about to play it.
+// The battle scene of a level with a given player board and gold, for a bot to play.
 struct BotGame : scenes_testing::Game {
-    explicit BotGame(const std::string& board, int level = 0) {
+    explicit BotGame(const std::string& board, int level = 0, std::int64_t gold = 0) {
         Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
         save.curGameLevel = level;
+        save.SetGold(gold);
         save.player_board = board;
         world.LoadScene(scenes::kMainScene);
         mode = world.FindObjectOfType<GPMerge>();
@@ -27,6 +28,14 @@ struct BotGame : scenes_testing::Game {
     // Lets the bot play until the fight starts, or at most `frames` frames.
     void PlayUntilTheFight(AutoPlayer& bot, int frames = 2000) {
         for (int i = 0; i < frames && !mode->IsGameStared(); ++i) {
+            bot.Step();
+            world.Step();
+        }
+    }
+
+    // Lets the bot play until it has finished `fights` fights, or at most `frames` frames.
+    void PlayFights(AutoPlayer& bot, int frames = 20000) {
+        for (int i = 0; i < frames && !bot.Done(); ++i) {
             bot.Step();
             world.Step();
         }
@@ -73,6 +82,43 @@ TEST(AutoPlayer, KeepsMergedMeleeChampionsInFrontAndRangedOnesBehind) {
         EXPECT_TRUE(game.mode->IsGameStared());
         EXPECT_EQ(game.mode->playerBoard->SerializePositioning(), c.merged);
     }
+}
+
+TEST(AutoPlayer, BuysOnlyWhatAGoldButtonSellsTheCheaperFirst) {
+    // Both first units cost 160: the Fuzzle goes first, then 140 gold buys nothing more. With
+    // advertising off, a press in the advertisement mode would hand out two free Tinbolts.
+    BotGame game("000000001000000000000000000000000000000000000", 0, 300);
+    AutoPlayer bot(game.world, 1);
+    game.PlayUntilTheFight(bot);
+    const Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
+    EXPECT_EQ(save.Gold(), 140);
+    EXPECT_EQ(save.boughtFuzzle, 2);
+    EXPECT_EQ(save.boughtTinbolt, 1);
+    EXPECT_EQ(game.mode->playerBoard->SerializePositioning(),
+              "000000002000000000000000000000000000000000000")
+        << "the bought Fuzzle merged into the one in front";
+}
+
+TEST(AutoPlayer, DeclinesTheBonusLevelTakesThePayoutAndFollowsTheGameToTheNextLevel) {
+    // Displayed level 5 offers a bonus level after its win; an empty enemy board wins at once.
+    BotGame game("000000001000000000000000000000000000000000000", 4);
+    game.mode->isTest = true;
+    game.mode->testGLD = "000000000000000000000000000000000000000000000";
+    AutoPlayer bot(game.world, 1);
+    std::vector<AutoPlayer::Fight> told;
+    bot.onFightDone.AddListener([&told](const AutoPlayer::Fight& fight) { told.push_back(fight); });
+    game.PlayFights(bot);
+
+    ASSERT_TRUE(bot.Done());
+    ASSERT_EQ(told.size(), 1u);
+    const AutoPlayer::Fight& fight = told[0];
+    EXPECT_EQ(fight.level, 5);
+    EXPECT_TRUE(fight.won);
+    EXPECT_EQ(fight.gold, 6400) << "the plain, tenfold earning of level 5";
+    EXPECT_EQ(fight.board, "000000001000000000000000000000000000000000000");
+    EXPECT_GT(fight.frames, 0u);
+    EXPECT_EQ(Kelm::SaveLoad::SaveFile().curGameLevel, 5);
+    EXPECT_EQ(game.world.ActiveScene().BuildIndex(), scenes::kMainScene) << "not the bonus scene";
 }
 
 }  // namespace
