@@ -73,15 +73,16 @@ void UIManager::Init() {
         if (button)
             PlayerSave::onGoldChange.AddListener(button.Get(), &UIBuyUnit::OnGoldChange);
 
-    Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
-    if (buyUnitBtn[0]) {
+    if (buyUnitBtn[0])
         buyUnitBtn[0]->onBuySuccess.AddListener([] { ++Kelm::SaveLoad::SaveFile().boughtFuzzle; });
-        buyUnitBtn[0]->UpdatePrice(save.boughtFuzzle, save.curGameLevel);
-    }
-    if (buyUnitBtn[1]) {
+    if (buyUnitBtn[1])
         buyUnitBtn[1]->onBuySuccess.AddListener([] { ++Kelm::SaveLoad::SaveFile().boughtTinbolt; });
+
+    Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
+    if (buyUnitBtn[0])
+        buyUnitBtn[0]->UpdatePrice(save.boughtFuzzle, save.curGameLevel);
+    if (buyUnitBtn[1])
         buyUnitBtn[1]->UpdatePrice(save.boughtTinbolt, save.curGameLevel);
-    }
 
     FillEnvironmentBar(save.curGameLevel);
 

@@ -2,11 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/Browser.h"
 #include "engine/Button.h"
+#include "engine/Camera.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Graphic.h"
+#include "engine/Image.h"
+#include "engine/InputDriver.h"
+#include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/StoredSettings.h"
 #include "engine/TextLabel.h"
 #include "engine/UiDriver.h"
 #include "engine/UiSystem.h"
@@ -14,11 +24,17 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/gameplay/ChampionData.h"
+#include "game/gameplay/ChampionOrigin.h"
+#include "game/gameplay/EnvironmentData.h"
+#include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GameFormula.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/ui/UIBuyUnit.h"
+#include "game/ui/UICardSlot.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
+#include "scenes/BattleScene.h"
 #include "scenes/GameFixture.h"
 #include "scenes/SceneList.h"
 
@@ -194,6 +210,181 @@ TEST(ResultPanel, ALossReplaysTheSameLevelWithTheShareOfTheEarning) {
     EXPECT_EQ(battle.Save().Gold(), share);
     battle.headless.Step();
     EXPECT_FALSE(battle.Hud().loseResult->GetSceneObject().IsActiveSelf()) << "a fresh scene";
+}
+
+}  // namespace
+
+namespace {
+
+// A button of a pop-up's panel, by name.
+engine::Button& PopupButton(const engine::Ref<engine::SceneObject>& popup,
+                            const std::string& name) {
+    return *popup->FindChild("Panel/" + name)->GetComponent<engine::Button>();
+}
+
+TEST(Hud, TheEnvironmentBarAndPicturesShowTheLevelsPlaceInItsEnvironment) {
+    struct Case {
+        int level;
+        int current;  // the step shown as current; those before it are passed
+    };
+    for (const Case& c : {Case{0, 0}, Case{13, 3}, Case{29, 9}, Case{30, 0}}) {
+        SCOPED_TRACE(c.level);
+        Battle battle(c.level);
+        UIManager& hud = battle.Hud();
+        ASSERT_EQ(hud.environmentBarSteps.size(), 10u);
+        for (int i = 0; i < 10; ++i) {
+            const int look = i < c.current ? 0 : (i == c.current ? 1 : 2);
+            EXPECT_EQ(hud.environmentBarSteps[static_cast<std::size_t>(i)]->Sprite(),
+                      hud.environmentBarStepFillSprites[static_cast<std::size_t>(look)])
+                << "step " << i;
+        }
+        EXPECT_EQ(hud.currEnvironmentImg->Sprite(), battle.db->EnvironmentOf(c.level)->icon);
+        EXPECT_EQ(hud.nextEnvironmentImg->Sprite(), battle.db->NextEnvironmentOf(c.level)->icon);
+        EXPECT_EQ(hud.levelTitleTxt->Text(), "Level " + std::to_string(c.level + 1));
+    }
+}
+
+TEST(Hud, TheRatePromptOpensOnceAtItsLevelAndNotAgainOnAReplay) {
+    Battle battle(4);  // displayed 5
+    UIManager& hud = battle.Hud();
+    ASSERT_NE(std::find(hud.rateAtLevel.begin(), hud.rateAtLevel.end(), 5), hud.rateAtLevel.end());
+    ASSERT_TRUE(hud.ratePopup->IsActiveSelf());
+    EXPECT_EQ(battle.world.Settings().GetInt("last_rate_level", -1), 5);
+    ASSERT_TRUE(battle.Click(PopupButton(hud.ratePopup, "Later")));
+    EXPECT_FALSE(hud.ratePopup->IsActiveSelf());
+    EXPECT_TRUE(battle.world.GetService<engine::Browser>().Opened().empty());
+
+    GPExecutor::Instance()->Replay();
+    battle.headless.Step();
+    EXPECT_FALSE(battle.Hud().ratePopup->IsActiveSelf()) << "the same level played again";
+
+    battle.Save().curGameLevel = 14;  // displayed 15
+    GPExecutor::Instance()->Replay();
+    battle.headless.Step();
+    ASSERT_TRUE(battle.Hud().ratePopup->IsActiveSelf());
+    ASSERT_TRUE(battle.Click(PopupButton(battle.Hud().ratePopup, "Rate")));
+    EXPECT_FALSE(battle.Hud().ratePopup->IsActiveSelf());
+    ASSERT_EQ(battle.world.GetService<engine::Browser>().Opened().size(), 1u);
+}
+
+// Drags the champion of one player slot onto another, as a finger would.
+void Drag(Battle& battle, int from, int to) {
+    auto& driver = battle.world.GetService<engine::InputDriver>();
+    driver.PressAtWorld(scenes::SlotPosition(false, from));
+    driver.DragToWorld(scenes::SlotPosition(false, to), 8);
+    driver.ReleaseAtWorld(scenes::SlotPosition(false, to));
+    driver.StepUntilDone();
+}
+
+TEST(Hud, AChampionLevelsFirstMergeShowsItsCardsAndTheSecondShowsNothing) {
+    Battle battle(0, 0, "001001001001000000000000000000000000000000000");
+    UIManager& hud = battle.Hud();
+    const ChampionData& one = *battle.db->championOrigins[0]->upgradeTree[0];
+    const ChampionData& two = *battle.db->championOrigins[0]->upgradeTree[1];
+    ASSERT_FALSE(PlayerSave::HasMergedChamp(two));
+
+    Drag(battle, 0, 1);
+    ASSERT_EQ(battle.Board().SerializePositioning().substr(0, 6), "000002");
+    EXPECT_TRUE(PlayerSave::HasMergedChamp(two));
+    ASSERT_TRUE(hud.mergePanel->IsActiveSelf());
+    for (const auto& card : hud.cardMerging) {
+        EXPECT_EQ(card->champNameLabel->Text(), one.display_name);
+        EXPECT_EQ(card->champIconImg->Sprite(), one.icon);
+    }
+    EXPECT_EQ(hud.cardMerged->champNameLabel->Text(), two.display_name);
+    EXPECT_EQ(hud.cardMerged->hpTxt->Text(), UIManager::AbbreviationIntString(two.hp));
+    EXPECT_EQ(hud.cardMerged->dmgTxt->Text(), UIManager::AbbreviationIntString(two.damage));
+    EXPECT_FALSE(hud.cardMerged->lockFrame->IsActiveSelf());
+
+    ASSERT_TRUE(battle.Click(PopupButton(hud.mergePanel, "Close")));
+    Drag(battle, 2, 3);
+    ASSERT_EQ(battle.Board().SerializePositioning().substr(0, 12), "000002000002");
+    EXPECT_FALSE(hud.mergePanel->IsActiveSelf()) << "that level was merged before";
+}
+
+TEST(Hud, WithNewCardsIgnoredAFirstMergeIsRecordedWithoutThePanel) {
+    Battle battle(0, 0, "001001000000000000000000000000000000000000000");
+    battle.Hud().ignoreDisplayNewCard = true;
+    Drag(battle, 0, 1);
+    EXPECT_TRUE(PlayerSave::HasMergedChamp(*battle.db->championOrigins[0]->upgradeTree[1]));
+    EXPECT_FALSE(battle.Hud().mergePanel->IsActiveSelf());
+}
+
+TEST(Hud, TheBonusOfferPlaysForFreeTheFirstTimeAndSkipGoesOnToTheWinPanel) {
+    Battle battle(2);
+    UIManager& hud = battle.Hud();
+    hud.PopupBonusLevel();
+    ASSERT_TRUE(hud.bonusLevelPopup->IsActiveSelf());
+    EXPECT_TRUE(hud.bonusLevelPlayTutBtn->IsActiveSelf()) << "the draw-mode tutorial is due";
+    EXPECT_FALSE(hud.bonusLevelGetBtn->IsActiveSelf());
+    ASSERT_TRUE(battle.Click(PopupButton(hud.bonusLevelPopup, "Skip")));
+    EXPECT_FALSE(hud.bonusLevelPopup->IsActiveSelf());
+    EXPECT_TRUE(hud.winResult->GetSceneObject().IsActiveSelf());
+
+    battle.world.Settings().SetInt("play_draw_mode_first_time", 0);
+    GPExecutor::Instance()->Replay();
+    battle.headless.Step();
+    UIManager& next = battle.Hud();
+    next.PopupBonusLevel();
+    EXPECT_FALSE(next.bonusLevelPlayTutBtn->IsActiveSelf()) << "as the scene has them";
+    ASSERT_TRUE(next.bonusLevelGetBtn->IsActiveSelf());
+    ASSERT_TRUE(battle.Click(*next.bonusLevelGetBtn->GetComponent<engine::Button>()));
+    battle.headless.Step();
+    EXPECT_EQ(battle.world.ActiveScene().BuildIndex(), scenes::kBonusScene)
+        << "the advertisement's reward plays the bonus level";
+    EXPECT_EQ(battle.Save().curGameLevel, 2);
+}
+
+TEST(Hud, TheNotAvailableNoticeFadesOutAndASecondCallStartsItAgainAtFullAlpha) {
+    Battle battle;
+    engine::CanvasGroup& notice = *battle.Hud().adNotAvailablePopup;
+    ASSERT_FALSE(notice.GetSceneObject().IsActiveSelf());
+    battle.Hud().ShowAdNotAvailablePopup();
+    battle.headless.Step();
+    EXPECT_TRUE(notice.GetSceneObject().IsActiveSelf());
+    EXPECT_FLOAT_EQ(notice.Alpha(), 1.f);
+    battle.headless.StepSeconds(2.75);  // the pop, the hold and half the fade
+    EXPECT_NEAR(notice.Alpha(), 0.5f, 0.05f);
+
+    battle.Hud().ShowAdNotAvailablePopup();
+    battle.headless.Step();
+    EXPECT_FLOAT_EQ(notice.Alpha(), 1.f);
+    battle.headless.StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(notice.Alpha(), 1.f) << "the earlier fade does not carry on";
+    battle.headless.StepSeconds(2.1);
+    EXPECT_FLOAT_EQ(notice.Alpha(), 0.f);
+    EXPECT_TRUE(notice.GetSceneObject().IsActiveSelf()) << "it stays, fully transparent";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Hud, TheHudLeavesThePlayersBoardFreeAndEveryButtonWithinReach) {
+    Battle battle;
+    UIManager& hud = battle.Hud();
+    auto& ui = battle.world.GetService<engine::UiSystem>();
+    auto* camera = engine::Camera::Main(battle.world);
+    for (const glm::ivec2 screen : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}}) {
+        SCOPED_TRACE(screen.x);
+        battle.world.GetService<engine::Screen>().SetSize(screen.x, screen.y);
+        for (int slot = 0; slot < 15; ++slot) {
+            const glm::vec3 at = camera->WorldToScreenPoint(scenes::SlotPosition(false, slot));
+            EXPECT_FALSE(ui.IsPointerOverUi({at.x, at.y})) << "slot " << slot;
+        }
+        for (const engine::Button* widget :
+             {hud.settingsBtn.Get(), hud.cardInvenBtn.Get(), hud.noAdsBtn.Get(), hud.startBtn.Get(),
+              hud.buyUnitBtn[0]->btn.Get(), hud.buyUnitBtn[1]->btn.Get()}) {
+            const engine::Rect rect =
+                widget->GetSceneObject().GetComponent<engine::RectTransform>()->ScreenRect();
+            EXPECT_GE(rect.min.x, 0.f) << widget->GetSceneObject().GetName();
+            EXPECT_LE(rect.max.y, static_cast<float>(screen.y));
+            const engine::Graphic* top = ui.RaycastTop(rect.Center());
+            ASSERT_NE(top, nullptr);
+            EXPECT_EQ(&top->GetSceneObject(), &widget->GetSceneObject())
+                << widget->GetSceneObject().GetName() << " is covered";
+        }
+    }
 }
 
 }  // namespace
