@@ -24,9 +24,12 @@ class World;
 // while a buy button sells for gold and the board has an empty slot, drags equal champions
 // onto each other (highest level first) until no pair is left, presses start, takes the plain
 // payout with the result panel's get button (declining a bonus-level offer first) and follows
-// the game to the next level scene. It reads the game and scripts taps and drags on the world's
-// InputDriver, one decision whenever the last input has played, so it runs the same headless
-// and in a window. Call Step once before every frame of the world.
+// the game to the next level scene. Pop-ups in the way are closed with their own buttons, which
+// the bot finds by the names the HUD gives them on the pop-up's "Panel": "Close" (new scenery,
+// first merge), "Later" (rate prompt) and "Skip" (bonus offer). It never watches an
+// advertisement. It reads the game and scripts taps and drags on the world's InputDriver, one
+// decision whenever the last input has played, so it runs the same headless and in a window.
+// Call Step once before every frame of the world.
 class AutoPlayer {
 public:
     // One fight as the bot played it.
@@ -102,6 +105,6 @@ private:
     double pauseEnd_ = 0;           // real time before which the bot makes no new move
     std::optional<Fight> paid_;     // paid out, finished when the next scene loads
     std::vector<Fight> fights_;
-    int level_ = 0;
+    int level_ = 0;  // displayed level of the scene taken up last
     const char* activity_ = "loading";
 };
