@@ -26,6 +26,7 @@ std::optional<AppOptions> AppOptions::Resolve(const Flags& flags,
     if (!flags.dataDir.empty()) {
         options.dataDir = flags.dataDir;
         options.configDir = flags.dataDir;
+        options.dataDirGiven = true;
     } else {
         std::filesystem::path dataBase = XdgBase(environment, "XDG_DATA_HOME", ".local/share");
         std::filesystem::path configBase = XdgBase(environment, "XDG_CONFIG_HOME", ".config");

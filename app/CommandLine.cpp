@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/AutoplayCommand.h"
 #include "app/EconomyCommand.h"
 #include "app/ExitCode.h"
 #include "app/LevelsCommand.h"
@@ -16,7 +17,8 @@ namespace app {
 namespace {
 
 constexpr const char* kExitCodes =
-    "Exit codes: 0 ok, 2 usage error, 3 broken content, 4 a sim fight that did not end.";
+    "Exit codes: 0 ok, 2 usage error, 3 broken content, 4 a sim fight or an autoplay level "
+    "that did not end.";
 
 std::string CheckLogLevel(const std::string& text) {
     engine::LogLevel level;
@@ -66,6 +68,7 @@ CommandLine::CommandLine(Context context)
     Add(std::make_unique<EconomyCommand>());
     Add(std::make_unique<LevelsCommand>());
     Add(std::make_unique<SimCommand>());
+    Add(std::make_unique<AutoplayCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -7,7 +7,7 @@ enum ExitCode : int {
     kExitOk = 0,             // the subcommand did its work
     kExitUsageError = 2,     // bad arguments, an unknown subcommand or option, a missing folder
     kExitBrokenContent = 3,  // the game data in the content folder cannot be loaded
-    kExitFightTimeout = 4,   // `sim`: the fight had not ended after ten minutes of game time
+    kExitFightTimeout = 4,   // `sim` or `autoplay`: a fight or level had not ended in ten minutes
 };
 
 }  // namespace app

@@ -2,13 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdlib>
-#include <filesystem>
 #include <ostream>
 
 #include "app/AppOptions.h"
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "app/ScratchFolder.h"
 #include "engine/World.h"
 #include "scenes/FightRunner.h"
 
@@ -23,26 +22,6 @@ std::string CheckBoard(const std::string& text) {
         return "a board holds digits only";
     return {};
 }
-
-// A fresh folder for the fight's save and settings, removed afterwards.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzzbolt-sim-XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 const char* ResultName(scenes::FightReport::Result result) {
     switch (result) {
@@ -96,12 +75,7 @@ int SimCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& 
         err << "fuzzbolt: sim: cannot make a temporary data folder\n";
         return kExitUsageError;
     }
-    AppOptions isolated = options;
-    isolated.dataDir = scratch.Path();
-    isolated.configDir = scratch.Path();
-    isolated.settingsFile = scratch.Path() / "settings.json";
-    isolated.saveFile = scratch.Path() / "gamesave.gd";
-    const auto world = GameBoot::Start(isolated, err);
+    const auto world = GameBoot::Start(scratch.Isolate(options), err);
     if (!world)
         return kExitBrokenContent;
     scenes::FightSetup setup;

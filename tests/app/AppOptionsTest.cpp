@@ -59,6 +59,7 @@ TEST(AppOptions, ResolvesDataAndConfigFolders) {
         EXPECT_EQ(options->configDir, c.config);
         EXPECT_EQ(options->settingsFile, c.config / "settings.json");
         EXPECT_EQ(options->saveFile, c.data / "gamesave.gd");
+        EXPECT_EQ(options->dataDirGiven, !c.dataDirFlag.empty());
     }
 }
 

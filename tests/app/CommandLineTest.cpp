@@ -120,6 +120,7 @@ TEST(CommandLine, GlobalOptionsWorkOnEitherSideOfTheSubcommand) {
     expected.saveFile = temp / "not-yet" / "gamesave.gd";
     expected.contentDir = content;
     expected.logLevel = engine::LogLevel::Error;
+    expected.dataDirGiven = true;
 
     const std::vector<std::string> orders[] = {
         {"--data-dir", data, "--content", content, "--log-level", "error", "probe"},

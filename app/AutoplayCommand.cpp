@@ -1,0 +1,121 @@
+#include "app/AutoplayCommand.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/AppOptions.h"
+#include "app/ExitCode.h"
+#include "app/GameBoot.h"
+#include "app/ScratchFolder.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "game/tools/AutoPlayer.h"
+#include "scenes/SceneList.h"
+
+namespace app {
+namespace {
+
+// Wall-clock time between two redraws of the progress line: often enough to watch, rarely
+// enough that the terminal does not slow the run down.
+constexpr std::chrono::milliseconds kProgressInterval{100};
+
+void Print(const AutoPlayer::Fight& fight, bool json, std::ostream& out) {
+    const char* result = fight.won ? "win" : "lose";
+    if (json)
+        out << fmt::format(
+            "{{\"level\":{},\"result\":\"{}\",\"gold\":{},\"board\":\"{}\",\"frames\":{}}}\n",
+            fight.level, result, fight.gold, fight.board, fight.frames);
+    else
+        out << fmt::format("level: {}  result: {}  gold: {}  board: {}  frames: {}\n", fight.level,
+                           result, fight.gold, fight.board, fight.frames);
+    out.flush();
+}
+
+// A line at the bottom of a terminal that shows how far the bot has come, rewritten in place.
+// Only on a terminal: piped or JSON output stays exactly one line per fight.
+class ProgressLine {
+public:
+    ProgressLine(std::ostream& out, bool shown) : out_(out), shown_(shown) {}
+
+    // Redraws the line, unless it was drawn a moment ago.
+    void Show(const AutoPlayer& bot, int wanted, std::uint64_t frame) {
+        const auto now = std::chrono::steady_clock::now();
+        if (!shown_ || now < next_)
+            return;
+        next_ = now + kProgressInterval;
+        out_ << fmt::format("\r\033[Kfight {} of {}: level {}, {}, frame {}",
+                            bot.Fights().size() + 1, wanted, bot.Level(), bot.Activity(), frame)
+             << std::flush;
+    }
+    // Removes the line, so a fight's line can take its place.
+    void Clear() {
+        if (shown_)
+            out_ << "\r\033[K" << std::flush;
+    }
+
+private:
+    std::ostream& out_;
+    bool shown_;
+    std::chrono::steady_clock::time_point next_{};
+};
+
+// True when `out` is this process's standard output and that is a terminal.
+bool IsTerminal(const std::ostream& out) {
+    return &out == &std::cout && isatty(STDOUT_FILENO) == 1;
+}
+
+}  // namespace
+
+void AutoplayCommand::AddOptions(CLI::App& subcommand) {
+    subcommand.add_option("--levels", levels_, "Fights to play; a lost fight replays its level")
+        ->type_name("N")
+        ->required()
+        ->check(CLI::PositiveNumber);
+    subcommand.add_option("--seed", seed_, "Seed of the game's randomness (default: 1)")
+        ->check(CLI::NonNegativeNumber);
+    subcommand.add_flag("--json", json_, "Print one JSON object per fight");
+}
+
+int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    // The folders are those of --data-dir, or else a fresh temporary one, never the player's.
+    std::optional<ScratchFolder> scratch;
+    if (!options.dataDirGiven && scratch.emplace().Path().empty()) {
+        err << "fuzzbolt: autoplay: cannot make a temporary data folder\n";
+        return kExitUsageError;
+    }
+    const std::unique_ptr<engine::World> world =
+        GameBoot::Start(scratch ? scratch->Isolate(options) : options, err);
+    if (!world)
+        return kExitBrokenContent;
+    world->GetService<engine::Random>().Seed(seed_);
+    world->LoadScene(scenes::kMainScene);
+
+    AutoPlayer bot(*world, levels_);
+    ProgressLine progress(out, !json_ && IsTerminal(out));
+    bot.onFightDone.AddListener([&](const AutoPlayer::Fight& fight) {
+        progress.Clear();
+        Print(fight, json_, out);
+    });
+    while (!bot.Done() && !bot.Stuck()) {
+        bot.Step();
+        world->Step();
+        progress.Show(bot, levels_, world->GetTime().FrameCount());
+    }
+    progress.Clear();
+    const bool stuck = !bot.Done();
+    if (stuck)
+        err << fmt::format(
+            "fuzzbolt: autoplay: level {} has not led to the next scene after {} seconds\n",
+            bot.Level(), AutoPlayer::kStuckSeconds);
+    world->Quit();
+    return stuck ? kExitFightTimeout : kExitOk;
+}
+
+}  // namespace app
