@@ -89,7 +89,9 @@ GPExecutor& MakeController(engine::SceneObject& spine) {
 glm::vec3 SlotPosition(bool enemy, int index) {
     const float side = enemy ? 1.f : -1.f;
     const float x = (index % 5 - 2) * kSlotSpacing;
-    const float z = side * (kBoardGap + (index / 5) * kSlotSpacing);
+    // Slots 10 to 14 face the other board: the shop fills them with melee champions first and
+    // the row of slots 0 to 4 at the back with ranged ones.
+    const float z = side * (kBoardGap + (2 - index / 5) * kSlotSpacing);
     return {x, 0.f, z};
 }
 

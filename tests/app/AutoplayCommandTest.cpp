@@ -103,7 +103,7 @@ TEST(AutoplayCommand, TheSaveAfterTheRunHoldsWhatTheLastFightLineSays) {
 TEST(AutoplayCommand, ItPlaysOnFromTheSaveAndTheQuitSaveKeepsALostFightsPayout) {
     // A player far past what the starting board can win.
     TempDir data;
-    const std::string save = R"({"curGameLevel":60,"gold":3,"boughtFuzzle":1,"boughtTinbolt":1,)"
+    const std::string save = R"({"curGameLevel":40,"gold":3,"boughtFuzzle":1,"boughtTinbolt":1,)"
                              R"("player_board":"000000001000000000000000000000000000000000000"})";
     std::ofstream(data / "gamesave.gd", std::ios::binary)
         << Kelm::GameSaveFileExtend::EncodeStream(save);
@@ -119,7 +119,7 @@ TEST(AutoplayCommand, ItPlaysOnFromTheSaveAndTheQuitSaveKeepsALostFightsPayout) 
         << run.err.str();
     const std::vector<nlohmann::json> fights = run.JsonLines();
     ASSERT_EQ(fights.size(), 1u);
-    EXPECT_EQ(fights[0]["level"], 61);
+    EXPECT_EQ(fights[0]["level"], 41);
     EXPECT_EQ(fights[0]["result"], "lose");
     EXPECT_GT(fights[0]["gold"].get<std::int64_t>(), 3) << "a share of the earning";
 
@@ -127,7 +127,7 @@ TEST(AutoplayCommand, ItPlaysOnFromTheSaveAndTheQuitSaveKeepsALostFightsPayout) 
     ASSERT_EQ(run.Run({"--data-dir", dir, "--log-level", "error", "save", "show", "--json"}),
               kExitOk);
     const nlohmann::json stored = nlohmann::json::parse(run.out.str());
-    EXPECT_EQ(stored["curGameLevel"], 60);
+    EXPECT_EQ(stored["curGameLevel"], 40);
     EXPECT_EQ(stored["gold"], fights[0]["gold"]);
 }
 

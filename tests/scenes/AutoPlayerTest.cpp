@@ -66,13 +66,13 @@ TEST(AutoPlayer, KeepsMergedMeleeChampionsInFrontAndRangedOnesBehind) {
         const char* board;
         const char* merged;
     };
-    // Slots 0 to 4 are the front row, 10 to 14 the back row.
+    // Slots 10 to 14 are the front row, 0 to 4 the back row.
     const Case cases[] = {
         {"melee forward, ranged back", "101000001000000000000000000000101000001000000",
-         "000000002000000000000000000000102000000000000"},
+         "102000000000000000000000000000000000002000000"},
         // The champion a merge has just made is still landing when the bot picks it up.
         {"a merged champion merges on", "000000002000000000000000000000000001001000000",
-         "000000003000000000000000000000000000000000000"},
+         "000000000000000000000000000000000003000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,8 +95,8 @@ TEST(AutoPlayer, BuysOnlyWhatAGoldButtonSellsTheCheaperFirst) {
     EXPECT_EQ(save.boughtFuzzle, 2);
     EXPECT_EQ(save.boughtTinbolt, 1);
     EXPECT_EQ(game.mode->playerBoard->SerializePositioning(),
-              "000000002000000000000000000000000000000000000")
-        << "the bought Fuzzle merged into the one in front";
+              "000000000000000000000000000000000000002000000")
+        << "the starting Fuzzle merged into the bought one in front";
 }
 
 TEST(AutoPlayer, DeclinesTheBonusLevelTakesThePayoutAndFollowsTheGameToTheNextLevel) {
