@@ -208,6 +208,11 @@ void MergeChamp::DoMerge(Slot& fromSlot, Slot& toSlot) {
 }
 
 void MergeChamp::OnStartDragging(Champion& target) {
+    // A champion still sliding into its slot follows the pointer from now on, not the slide.
+    if (auto landing = landings.find(&target); landing != landings.end()) {
+        landing->second.Kill();
+        landings.erase(landing);
+    }
     MergeBase<Champion>::OnStartDragging(target);
     target.DoDrag(true);
     target.SetActiveOutline(true);
@@ -238,10 +243,11 @@ void MergeChamp::OnEndDragging(Slot* targetSlot) {
         engine::Transform& body = landed->GetTransform();
         const glm::vec3 end = body.LocalPosition();
         body.Translate(draggingOffset);
-        GetWorld()
-            .GetService<engine::Tweens>()
-            .MoveLocalTo(body, end, kLandSeconds)
-            .SetEase(engine::Ease::CubicIn);
+        std::erase_if(landings, [](const auto& each) { return !each.second.IsActive(); });
+        landings[landed] = GetWorld()
+                               .GetService<engine::Tweens>()
+                               .MoveLocalTo(body, end, kLandSeconds)
+                               .SetEase(engine::Ease::CubicIn);
         if (MergeChampSlot* champSlot = AsChampSlot(targetSlot)) {
             champSlot->PlayPlacedSmokeVFX();
             champSlot->PlayPlacedSFX();

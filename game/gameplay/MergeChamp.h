@@ -1,9 +1,11 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/Object.h"
 #include "engine/Template.h"
+#include "engine/Tween.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/MergeBase.h"
 
@@ -87,4 +89,6 @@ private:
     void PlayHaptic(engine::HapticKind kind);
 
     engine::Ref<MergeChampSlot> lastHighlightSlot;
+    // The landing slide of each champion dropped lately; picking one up stops its slide.
+    std::map<const Champion*, engine::Tween> landings;
 };

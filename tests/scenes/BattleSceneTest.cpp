@@ -91,4 +91,26 @@ TEST(BattleScene, APlayerDragsOneChampionOntoAnEqualOneAndTheyMerge) {
         << "the enemy board is the level's, and only the player's board takes drags";
 }
 
+// Picked up again while it still slides into the slot it was dropped on, a champion follows
+// the pointer, not the slide.
+TEST(BattleScene, AChampionPickedUpWhileLandingGoesWhereItIsDragged) {
+    Game game;
+    game.world.LoadScene("Main");
+    game.headless.Step();
+    MergeChamp& player = game.Board("Player Board");
+    player.AddFuzzle();  // slot 12, beside the saved one in slot 2
+    game.headless.Step();
+
+    auto& driver = game.world.GetService<engine::InputDriver>();
+    driver.PressAtWorld(scenes::SlotPosition(false, 12));
+    driver.DragToWorld(scenes::SlotPosition(false, 7), 8);
+    driver.ReleaseAtWorld(scenes::SlotPosition(false, 7));
+    driver.PressAtWorld(scenes::SlotPosition(false, 7));
+    driver.DragToWorld(scenes::SlotPosition(false, 2), 8);
+    driver.ReleaseAtWorld(scenes::SlotPosition(false, 2));
+    driver.StepUntilDone();
+
+    EXPECT_EQ(player.SerializePositioning(), "000000002000000000000000000000000000000000000");
+}
+
 }  // namespace
