@@ -8,17 +8,22 @@
 namespace platform {
 namespace {
 
-constexpr int kSegments = 12;  // around the y axis
-constexpr int kRings = 8;      // pole to pole
+constexpr int kCylinderSegments = 12;  // around the y axis
+constexpr int kSphereSegments = 10;    // around the y axis, spheres and capsules
+constexpr int kSphereRings = 6;        // pole to pole
+constexpr int kCoarseSegments = 7;     // the same for parts that show small
+constexpr int kCoarseRings = 4;
 
 }  // namespace
 
-MeshGeometry MeshGeometry::Of(engine::PrimitiveShape shape) {
+MeshGeometry MeshGeometry::Of(engine::PrimitiveShape shape, bool coarse) {
+    const int segments = coarse ? kCoarseSegments : kSphereSegments;
+    const int rings = coarse ? kCoarseRings : kSphereRings;
     switch (shape) {
         case engine::PrimitiveShape::Sphere:
-            return Sphere(false);
+            return Sphere(false, segments, rings);
         case engine::PrimitiveShape::Capsule:
-            return Sphere(true);
+            return Sphere(true, segments, rings);
         case engine::PrimitiveShape::Cylinder:
             return Cylinder();
         case engine::PrimitiveShape::Quad:
@@ -66,29 +71,31 @@ MeshGeometry MeshGeometry::Box() {
     return mesh;
 }
 
-MeshGeometry MeshGeometry::Sphere(bool capsule) {
+MeshGeometry MeshGeometry::Sphere(bool capsule, int segments, int latitudes) {
     MeshGeometry mesh;
     // A capsule is a sphere cut at the equator, each half marked with its cap; the shader moves
     // the halves apart to the capsule's length. The equator ring is doubled for the two halves.
-    const int rings = capsule ? kRings + 1 : kRings;
+    const int rings = capsule ? latitudes + 1 : latitudes;
     for (int ring = 0; ring <= rings; ++ring) {
         int latitude = ring;
         float cap = 0.f;
         if (capsule) {
-            latitude = ring <= kRings / 2 ? ring : ring - 1;
-            cap = ring <= kRings / 2 ? 1.f : -1.f;
+            latitude = ring <= latitudes / 2 ? ring : ring - 1;
+            cap = ring <= latitudes / 2 ? 1.f : -1.f;
         }
-        const float theta = glm::pi<float>() * static_cast<float>(latitude) / kRings;
-        for (int segment = 0; segment <= kSegments; ++segment) {
-            const float phi = glm::two_pi<float>() * static_cast<float>(segment) / kSegments;
+        const float theta =
+            glm::pi<float>() * static_cast<float>(latitude) / static_cast<float>(latitudes);
+        for (int segment = 0; segment <= segments; ++segment) {
+            const float phi =
+                glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
             const glm::vec3 normal{std::sin(theta) * std::sin(phi), std::cos(theta),
                                    std::sin(theta) * std::cos(phi)};
             mesh.Add({normal * 0.5f, normal, cap});
         }
     }
-    const int stride = kSegments + 1;
+    const int stride = segments + 1;
     for (int ring = 0; ring < rings; ++ring) {
-        for (int segment = 0; segment < kSegments; ++segment) {
+        for (int segment = 0; segment < segments; ++segment) {
             const auto a = static_cast<std::uint16_t>(ring * stride + segment);
             const auto b = static_cast<std::uint16_t>(a + stride);
             mesh.Triangle(a, b, static_cast<std::uint16_t>(b + 1));
@@ -100,13 +107,13 @@ MeshGeometry MeshGeometry::Sphere(bool capsule) {
 
 MeshGeometry MeshGeometry::Cylinder() {
     MeshGeometry mesh;
-    for (int segment = 0; segment <= kSegments; ++segment) {
-        const float phi = glm::two_pi<float>() * static_cast<float>(segment) / kSegments;
+    for (int segment = 0; segment <= kCylinderSegments; ++segment) {
+        const float phi = glm::two_pi<float>() * static_cast<float>(segment) / kCylinderSegments;
         const glm::vec3 normal{std::sin(phi), 0.f, std::cos(phi)};
         mesh.Add({normal * 0.5f + glm::vec3(0, 0.5f, 0), normal, 0.f});
         mesh.Add({normal * 0.5f - glm::vec3(0, 0.5f, 0), normal, 0.f});
     }
-    for (int segment = 0; segment < kSegments; ++segment) {
+    for (int segment = 0; segment < kCylinderSegments; ++segment) {
         const auto top = static_cast<std::uint16_t>(segment * 2);
         const auto bottom = static_cast<std::uint16_t>(top + 1);
         mesh.Triangle(top, bottom, static_cast<std::uint16_t>(bottom + 2));
@@ -117,11 +124,12 @@ MeshGeometry MeshGeometry::Cylinder() {
         const glm::vec3 normal{0.f, side, 0.f};
         const std::uint16_t centre = mesh.Add({normal * 0.5f, normal, 0.f});
         const auto first = static_cast<std::uint16_t>(mesh.vertices_.size());
-        for (int segment = 0; segment <= kSegments; ++segment) {
-            const float phi = glm::two_pi<float>() * static_cast<float>(segment) / kSegments;
+        for (int segment = 0; segment <= kCylinderSegments; ++segment) {
+            const float phi =
+                glm::two_pi<float>() * static_cast<float>(segment) / kCylinderSegments;
             mesh.Add({{0.5f * std::sin(phi), 0.5f * side, 0.5f * std::cos(phi)}, normal, 0.f});
         }
-        for (int segment = 0; segment < kSegments; ++segment) {
+        for (int segment = 0; segment < kCylinderSegments; ++segment) {
             const auto a = static_cast<std::uint16_t>(first + segment);
             const auto b = static_cast<std::uint16_t>(a + 1);
             if (side > 0)

@@ -24,14 +24,15 @@ struct MeshVertex {
 class MeshGeometry {
 public:
     // The geometry of a primitive; a quad lies in the xy plane facing +z. None gives a box.
-    static MeshGeometry Of(engine::PrimitiveShape shape);
+    // `coarse` rounds spheres and capsules with fewer facets, for parts that show small.
+    static MeshGeometry Of(engine::PrimitiveShape shape, bool coarse = false);
 
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint16_t>& Indices() const { return indices_; }
 
 private:
     static MeshGeometry Box();
-    static MeshGeometry Sphere(bool capsule);
+    static MeshGeometry Sphere(bool capsule, int segments, int rings);
     static MeshGeometry Cylinder();
     static MeshGeometry Quad();
     // Adds a vertex and returns its index.

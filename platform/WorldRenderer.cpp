@@ -2,161 +2,144 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/Mesh.h"
-#include "platform/MeshGeometry.h"
 #include "platform/SceneDrawList.h"
 
 namespace platform {
 namespace {
 
-constexpr int kFloatsPerInstance = 28;
+constexpr std::size_t kShapeCount = 6;  // engine::PrimitiveShape None to Quad
+// Spheres and capsules smaller than this (world units) take the coarse meshes.
+constexpr float kCoarseBelow = 0.4f;
+// Parts thinner than this get no outline: it would only blot them out.
+constexpr float kNoOutlineBelow = 0.12f;
 
-const char* kVertexShader = R"(#version 330 core
+const char* kBodyVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aCap;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec4 iColor;
-layout(location = 8) in vec4 iOutline;
-layout(location = 9) in vec4 iParams;
+layout(location = 2) in vec4 aColor;  // rgb, hit-flash brightness
 uniform mat4 uViewProjection;
-uniform float uOutline;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uLight;
+out vec3 vColor;
+out float vLight;
+out float vRim;
 out float vLumin;
 void main() {
-    vec3 scale = vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    vec3 p = aPosition;
-    vec3 n = aNormal;
-    if (aCap != 0.0) {
-        // Keep capsule ends round: squash the half-spheres to the thin side, then push them
-        // apart to the full length.
-        float k = min(1.0, min(scale.x, scale.z) / max(scale.y, 1e-4));
-        p.y = p.y * k + aCap * (0.5 - 0.5 * k);
-        n.y = n.y / max(k, 1e-3);
-    }
-    vec3 worldNormal = normalize(mat3(iModel) * (n / max(scale * scale, vec3(1e-8))));
-    vec4 world = iModel * vec4(p, 1.0);
-    world.xyz += worldNormal * iParams.y * uOutline;
-    vNormal = worldNormal;
-    vWorld = world.xyz;
-    vColor = mix(iColor, vec4(iOutline.rgb, 1.0), uOutline);
-    vLumin = iParams.x;
-    gl_Position = uViewProjection * world;
+    vec3 n = normalize(aNormal);
+    vLight = dot(n, uLight);
+    vRim = 1.0 - max(dot(n, normalize(uEye - aPosition)), 0.0);
+    vColor = aColor.rgb * (1.0 + 0.06 * n.y);
+    vLumin = aColor.a;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
+const char* kBodyFragmentShader = R"(#version 330 core
+in vec3 vColor;
+in float vLight;
+in float vRim;
 in float vLumin;
-uniform float uOutline;
-uniform vec3 uEye;
-uniform vec3 uLight;
 out vec4 fragColor;
 void main() {
-    if (uOutline > 0.5) {
-        fragColor = vec4(vColor.rgb, 1.0);
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    vec3 toEye = normalize(uEye - vWorld);
-    float diffuse = dot(n, uLight);
-    // Three soft-edged bands: shade, half light, full light.
-    float light = mix(0.58, 0.8, smoothstep(-0.12, -0.02, diffuse));
-    light = mix(light, 1.0, smoothstep(0.38, 0.46, diffuse));
-    float rim = smoothstep(0.55, 0.85, 1.0 - max(dot(n, toEye), 0.0)) * 0.18;
-    float sky = 0.06 * n.y;
-    vec3 color = vColor.rgb * (light + sky) + rim * vec3(1.0, 0.97, 0.9);
-    color = mix(color, vec3(1.0), vLumin * 0.85);
-    fragColor = vec4(color, 1.0);
+    // Three soft-edged bands: shade, half light, full light; a warm rim at grazing angles.
+    float light = mix(0.58, 0.8, smoothstep(-0.12, -0.02, vLight));
+    light = mix(light, 1.0, smoothstep(0.38, 0.46, vLight));
+    vec3 color = vColor * light + smoothstep(0.55, 0.85, vRim) * vec3(0.18, 0.17, 0.16);
+    fragColor = vec4(mix(color, vec3(1.0), vLumin * 0.85), 1.0);
 }
 )";
+
+const char* kOutlineVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aColor;
+uniform mat4 uViewProjection;
+out vec3 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kOutlineFragmentShader = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor, 1.0);
+}
+)";
+
+glm::vec3 Scale(const glm::mat4& model) {
+    return {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+            glm::length(glm::vec3(model[2]))};
+}
 
 }  // namespace
 
-WorldRenderer::WorldRenderer() : program_("world", kVertexShader, kFragmentShader) {
-    for (std::size_t kind = 0; kind < kShapeCount; ++kind)
-        Upload(shapes_[kind], static_cast<int>(kind));
+WorldRenderer::WorldRenderer()
+    : body_("world", kBodyVertexShader, kBodyFragmentShader),
+      outline_("outline", kOutlineVertexShader, kOutlineFragmentShader),
+      bodyStream_({3, 3, 4}),
+      outlineStream_({3, 3}) {
+    for (std::size_t index = 0; index < kShapeCount; ++index)
+        meshes_[index] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(index));
+    meshes_[kShapeCount] = MeshGeometry::Of(engine::PrimitiveShape::Sphere, true);
+    meshes_[kShapeCount + 1] = MeshGeometry::Of(engine::PrimitiveShape::Capsule, true);
 }
 
-WorldRenderer::~WorldRenderer() {
-    for (GpuShape& shape : shapes_) {
-        glDeleteVertexArrays(1, &shape.vao);
-        const GLuint buffers[] = {shape.vertices, shape.indices, shape.instances};
-        glDeleteBuffers(3, buffers);
-    }
+std::size_t WorldRenderer::MeshFor(const MeshInstance& instance) {
+    const auto index = static_cast<std::size_t>(instance.shape);
+    const glm::vec3 scale = Scale(instance.model);
+    if (std::max({scale.x, scale.y, scale.z}) >= kCoarseBelow)
+        return index;
+    if (instance.shape == engine::PrimitiveShape::Sphere)
+        return kShapeCount;
+    if (instance.shape == engine::PrimitiveShape::Capsule)
+        return kShapeCount + 1;
+    return index;
 }
 
-void WorldRenderer::Upload(GpuShape& shape, int kind) {
-    const MeshGeometry geometry = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(kind));
-    glGenVertexArrays(1, &shape.vao);
-    glBindVertexArray(shape.vao);
-    glGenBuffers(1, &shape.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, shape.vertices);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(geometry.Vertices().size() * sizeof(MeshVertex)),
-                 geometry.Vertices().data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(MeshVertex, cap)));
-    glGenBuffers(1, &shape.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shape.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(geometry.Indices().size() * sizeof(std::uint16_t)),
-                 geometry.Indices().data(), GL_STATIC_DRAW);
-    shape.indexCount = static_cast<int>(geometry.Indices().size());
-
-    glGenBuffers(1, &shape.instances);
-    glBindBuffer(GL_ARRAY_BUFFER, shape.instances);
-    const auto instanceStride = static_cast<GLsizei>(kFloatsPerInstance * sizeof(float));
-    for (int slot = 0; slot < 7; ++slot) {
-        const GLuint location = static_cast<GLuint>(3 + slot);
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(
-            location, 4, GL_FLOAT, GL_FALSE, instanceStride,
-            reinterpret_cast<void*>(static_cast<std::size_t>(slot) * 4 * sizeof(float)));
-        glVertexAttribDivisor(location, 1);
+void WorldRenderer::Add(const MeshInstance& instance) {
+    const MeshGeometry& mesh = meshes_[MeshFor(instance)];
+    const glm::vec3 scale = Scale(instance.model);
+    // Capsule ends stay round: the half-spheres squash to the thin side and move apart to the
+    // full length.
+    const float k = std::min(1.f, std::min(scale.x, scale.z) / std::max(scale.y, 1e-4f));
+    const glm::vec3 inverseSquare = 1.f / glm::max(scale * scale, glm::vec3(1e-8f));
+    const glm::mat3 linear(instance.model);
+    const bool outlined = instance.outlineWidth > 0.f && scale.x > kNoOutlineBelow;
+    const glm::vec4& c = instance.color;
+    const glm::vec4& o = instance.outlineColor;
+    for (std::uint16_t index : mesh.Indices()) {
+        const MeshVertex& vertex = mesh.Vertices()[index];
+        glm::vec3 p = vertex.position;
+        glm::vec3 n = vertex.normal;
+        if (vertex.cap != 0.f) {
+            p.y = p.y * k + vertex.cap * (0.5f - 0.5f * k);
+            n.y /= std::max(k, 1e-3f);
+        }
+        const glm::vec3 world(instance.model * glm::vec4(p, 1.f));
+        const glm::vec3 normal = glm::normalize(linear * (n * inverseSquare));
+        bodyVertices_.insert(bodyVertices_.end(), {world.x, world.y, world.z, normal.x, normal.y,
+                                                   normal.z, c.r, c.g, c.b, instance.lumin});
+        if (!outlined)
+            continue;
+        const glm::vec3 grown = world + normal * instance.outlineWidth;
+        outlineVertices_.insert(outlineVertices_.end(), {grown.x, grown.y, grown.z, o.r, o.g, o.b});
     }
-    glBindVertexArray(0);
 }
 
 void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
                          const glm::vec3& eye) {
-    if (!program_.IsValid())
+    if (!body_.IsValid() || !outline_.IsValid())
         return;
-    for (GpuShape& shape : shapes_)
-        shape.instanceData.clear();
-    for (const MeshInstance& mesh : list.Meshes()) {
-        std::vector<float>& data = shapes_[static_cast<std::size_t>(mesh.shape)].instanceData;
-        const float* model = &mesh.model[0][0];
-        data.insert(data.end(), model, model + 16);
-        data.insert(data.end(), {mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a});
-        data.insert(data.end(), {mesh.outlineColor.r, mesh.outlineColor.g, mesh.outlineColor.b,
-                                 mesh.outlineColor.a});
-        data.insert(data.end(), {mesh.lumin, mesh.outlineWidth, 0.f, 0.f});
-    }
-    for (GpuShape& shape : shapes_) {
-        if (shape.instanceData.empty())
-            continue;
-        glBindBuffer(GL_ARRAY_BUFFER, shape.instances);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(shape.instanceData.size() * sizeof(float)),
-                     shape.instanceData.data(), GL_STREAM_DRAW);
-    }
-    program_.Use();
-    program_.Set("uViewProjection", viewProjection);
-    program_.Set("uEye", eye);
-    program_.Set("uLight", glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f)));
+    bodyVertices_.clear();
+    outlineVertices_.clear();
+    for (const MeshInstance& instance : list.Meshes())
+        Add(instance);
+
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -164,25 +147,19 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     // The world is left-handed (+z forward); the view flips it, so outside faces reach the
     // screen clockwise.
     glFrontFace(GL_CW);
-    DrawPass(false);
-    DrawPass(true);
+    glCullFace(GL_BACK);
+    body_.Use();
+    body_.Set("uViewProjection", viewProjection);
+    body_.Set("uEye", eye);
+    body_.Set("uLight", glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f)));
+    bodyStream_.DrawTriangles(bodyVertices_);
+    // The outline is the grown copy's inside: only its back faces show around the edges.
+    glCullFace(GL_FRONT);
+    outline_.Use();
+    outline_.Set("uViewProjection", viewProjection);
+    outlineStream_.DrawTriangles(outlineVertices_);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
-    glBindVertexArray(0);
-}
-
-void WorldRenderer::DrawPass(bool outline) {
-    // The outline is the grown copy's inside: only its back faces show around the edges.
-    glCullFace(outline ? GL_FRONT : GL_BACK);
-    program_.Set("uOutline", outline ? 1.f : 0.f);
-    for (const GpuShape& shape : shapes_) {
-        if (shape.instanceData.empty())
-            continue;
-        glBindVertexArray(shape.vao);
-        glDrawElementsInstanced(
-            GL_TRIANGLES, shape.indexCount, GL_UNSIGNED_SHORT, nullptr,
-            static_cast<GLsizei>(shape.instanceData.size() / kFloatsPerInstance));
-    }
 }
 
 }  // namespace platform

@@ -3,46 +3,46 @@
 #include <glm/glm.hpp>
 
 #include <array>
-#include <memory>
+#include <cstdint>
 #include <vector>
 
+#include "platform/MeshGeometry.h"
 #include "platform/ShaderProgram.h"
+#include "platform/VertexStream.h"
 
 namespace platform {
 
 class SceneDrawList;
+struct MeshInstance;
 
 // Draws the primitives of a frame with the game's toon look: banded light, a soft rim, the hit
 // flash brightening towards white, and an outline drawn as the back faces of a slightly grown
-// copy, in the material's outline colour and width. Every shape is one instanced draw per
-// pass, so a full battle costs a handful of draw calls.
+// copy, in the material's outline colour and width. The primitives are placed into world space
+// here, into one vertex stream per pass, so a full battle is two draw calls: software
+// rendering pays dearly for every separate draw or instance.
 class WorldRenderer {
 public:
     WorldRenderer();
-    ~WorldRenderer();
-    WorldRenderer(const WorldRenderer&) = delete;
-    WorldRenderer& operator=(const WorldRenderer&) = delete;
 
     // Draws the list's meshes with the camera's matrices; `eye` is the camera position.
     void Draw(const SceneDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye);
 
 private:
-    // One primitive's buffers and this frame's instances of it.
-    struct GpuShape {
-        unsigned vao = 0;
-        unsigned vertices = 0;
-        unsigned indices = 0;
-        unsigned instances = 0;
-        int indexCount = 0;
-        std::vector<float> instanceData;
-    };
-    static constexpr std::size_t kShapeCount = 6;
+    // The primitive shapes by their number, then coarse spheres and coarse capsules.
+    static constexpr std::size_t kMeshCount = 8;
 
-    void Upload(GpuShape& shape, int kind);
-    void DrawPass(bool outline);
+    // Which mesh draws an instance: small spheres and capsules take the coarse ones.
+    static std::size_t MeshFor(const MeshInstance& instance);
+    // Appends an instance's triangles to this frame's streams.
+    void Add(const MeshInstance& instance);
 
-    ShaderProgram program_;
-    std::array<GpuShape, kShapeCount> shapes_{};
+    ShaderProgram body_;
+    ShaderProgram outline_;
+    VertexStream bodyStream_;
+    VertexStream outlineStream_;
+    std::array<MeshGeometry, kMeshCount> meshes_;
+    std::vector<float> bodyVertices_;
+    std::vector<float> outlineVertices_;
 };
 
 }  // namespace platform
