@@ -108,11 +108,6 @@ std::optional<Layout> ProbeLayout(std::string& whyNot) {
     return layout;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void Xdotool(std::vector<std::string> args) {
     args.insert(args.begin(), "xdotool");
     EXPECT_EQ(ChildProcess::Run(args), 0) << args[1];
@@ -133,14 +128,11 @@ TEST(EndToEnd, APlayerBuysMergesFightsCollectsAndClosesAndTheSaveKeepsIt) {
     VirtualDisplay screen(kWindow.x, kWindow.y);
     ASSERT_TRUE(screen.Available());
     testing_support::TempDir data;
-    ChildProcess game({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "play", "--mute"}, {},
-                      data / "stderr.txt");
+    const auto playing = window_testing::StartPlaying(data.Path());
+    ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
-    for (int i = 0;
-         i < 200 && ReadFile(data / "stderr.txt").find("First frame") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
-    ASSERT_FALSE(windowId.empty()) << ReadFile(data / "stderr.txt");
+    ASSERT_FALSE(windowId.empty()) << window_testing::ReadFile(data / "stderr.txt");
 
     Xdotool({"mousemove", At(layout->buy.x), At(layout->buy.y), "click", "1", "sleep", "1"});
     // Drag the new champion onto the starting one: the two merge.
@@ -161,7 +153,8 @@ TEST(EndToEnd, APlayerBuysMergesFightsCollectsAndClosesAndTheSaveKeepsIt) {
     EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.f, 1.f)) << "not blank";
     EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.f, 0.15f)) << "the HUD's top row";
     EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
-    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0) << ReadFile(data / "stderr.txt");
+    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0)
+        << window_testing::ReadFile(data / "stderr.txt");
 
     const std::string save =
         ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",

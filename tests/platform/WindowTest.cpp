@@ -29,11 +29,6 @@ using window_testing::VirtualDisplay;
     if (VirtualDisplay::Missing()) \
     GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)"
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(PlayCommand, DrawsTheFramesAsked_WritesTheLastOne_ReportsTimes_AndSavesOnQuit) {
     SKIP_WITHOUT_XVFB();
     VirtualDisplay display(540, 960);
@@ -60,16 +55,14 @@ TEST(PlayCommand, SigtermQuitsCleanlyWithTheQuitSave) {
     VirtualDisplay display(540, 960);
     ASSERT_TRUE(display.Available());
     testing_support::TempDir data;
-    ChildProcess game({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "play", "--mute"}, {},
-                      data / "stderr.txt");
+    const auto playing = window_testing::StartPlaying(data.Path());
+    ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
-    for (int i = 0;
-         i < 200 && ReadFile(data / "stderr.txt").find("First frame") == std::string::npos; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::filesystem::remove(data / "gamesave.gd");
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0);
-    EXPECT_TRUE(std::filesystem::exists(data / "gamesave.gd")) << ReadFile(data / "stderr.txt");
+    EXPECT_TRUE(std::filesystem::exists(data / "gamesave.gd"))
+        << window_testing::ReadFile(data / "stderr.txt");
 }
 
 // The screenshot scenes: 360x640 on the fixed clock, the same picture on every run.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "engine/World.h"
 #include "platform/PictureFile.h"
@@ -48,6 +50,21 @@ void WindowedGame::Step(int frames) {
         if (i + 1 < frames)
             window_->Present();
     }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data) {
+    auto game = std::make_unique<ChildProcess>(
+        std::vector<std::string>{FUZZBOLT_BINARY, "--data-dir", data.string(), "play", "--mute"},
+        std::vector<std::string>{}, data / "stderr.txt");
+    for (int i = 0;
+         i < 200 && ReadFile(data / "stderr.txt").find("First frame") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return game;
 }
 
 bool HasDrawnPixels(const platform::Picture& picture, float fromRow, float toRow) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/ChildProcess.h"
 #include "platform/GameWindow.h"
 #include "platform/SdlSession.h"
 #include "platform/VirtualDisplay.h"
@@ -44,6 +46,11 @@ private:
 // picture as the new reference instead (scripts/update-screenshots).
 testing::AssertionResult MatchesReference(const platform::Picture& picture,
                                           const std::string& name);
+// Starts `fuzzbolt play --mute` on a data folder (standard error to <folder>/stderr.txt) and
+// waits until it has shown its first frame.
+std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data);
+// The text of a file ("" when it cannot be read).
+std::string ReadFile(const std::filesystem::path& path);
 // True when the picture is not one flat colour in the given rows (0 top, 1 bottom).
 bool HasDrawnPixels(const platform::Picture& picture, float fromRow, float toRow);
 
