@@ -11,8 +11,10 @@
 
 namespace app {
 
-std::unique_ptr<engine::World> GameBoot::Start(const AppOptions& options, std::ostream& err) {
+std::unique_ptr<engine::World> GameBoot::Start(const AppOptions& options, std::ostream& err,
+                                               std::unique_ptr<engine::Clock> clock) {
     engine::WorldConfig config;
+    config.clock = std::move(clock);
     config.dataDir = options.dataDir;
     config.settingsFile = options.settingsFile;
     auto world = std::make_unique<engine::World>(std::move(config));

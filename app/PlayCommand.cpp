@@ -1,18 +1,143 @@
 #include "app/PlayCommand.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "engine/Audio.h"
+#include "engine/Log.h"
 #include "engine/World.h"
+#include "platform/GameLoop.h"
+#include "platform/GameWindow.h"
+#include "platform/SdlAudioDevice.h"
+#include "platform/SdlSession.h"
+#include "scenes/SceneList.h"
 
 namespace app {
+namespace {
 
-int PlayCommand::Run(const AppOptions& options, std::ostream& /*out*/, std::ostream& err) {
+constexpr int kLargestSide = 16384;
+constexpr int kSmallestSide = 64;
+
+// "WxH" with both sides in range.
+std::optional<glm::ivec2> ParseSize(const std::string& text) {
+    int width = 0, height = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &x, &height, &extra) != 3 || x != 'x')
+        return std::nullopt;
+    if (text.find_first_not_of("0123456789x") != std::string::npos)
+        return std::nullopt;
+    if (std::min(width, height) < kSmallestSide || std::max(width, height) > kLargestSide)
+        return std::nullopt;
+    return glm::ivec2(width, height);
+}
+
+std::string CheckSize(const std::string& text) {
+    if (ParseSize(text))
+        return {};
+    return "must be WIDTHxHEIGHT in pixels, each from 64 to 16384, like 540x960, not '" + text +
+           "'";
+}
+
+// A .png file in a folder that exists.
+std::string CheckScreenshot(const std::string& text) {
+    const std::filesystem::path path(text);
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png")
+        return "must be a .png file, not '" + text + "'";
+    std::error_code ec;
+    const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    if (!std::filesystem::is_directory(folder, ec))
+        return "the folder '" + folder.string() + "' does not exist";
+    return {};
+}
+
+// Installs the speakers unless muted or missing; the game then plays silent.
+void StartSound(platform::SdlSession& session, engine::World& world, bool mute) {
+    if (mute) {
+        engine::Log::Info("Sound is off (--mute)");
+        return;
+    }
+    if (!session.StartAudio())
+        return;
+    if (auto device = platform::SdlAudioDevice::Open())
+        world.GetService<engine::Audio>().SetDevice(std::move(device));
+}
+
+}  // namespace
+
+void PlayCommand::AddOptions(CLI::App& subcommand) {
+    subcommand.add_option("--size", size_, "Window size in pixels (default: 540x960)")
+        ->type_name("WxH")
+        ->check(CheckSize);
+    subcommand.add_flag("--fullscreen", fullscreen_, "Fill the screen");
+    subcommand.add_flag("--mute", mute_, "Play without sound");
+    subcommand
+        .add_option("--frames", frames_, "Draw this many frames, then quit (saving as on quit)")
+        ->type_name("N")
+        ->check(CLI::PositiveNumber);
+    subcommand.add_option("--screenshot", screenshot_, "Write the last frame to FILE.png")
+        ->type_name("FILE.png")
+        ->check(CheckScreenshot);
+    subcommand.add_flag("--report-frames", reportFrames_,
+                        "At exit print: frames: N p50_ms: X p95_ms: Y p99_ms: Z max_ms: W");
+    subcommand.add_flag("--autoplay", autoplay_, "Let the autoplay bot play in the window");
+}
+
+int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
+    const auto started = std::chrono::steady_clock::now();
+    if (autoplay_) {
+        err << "fuzzbolt: play: --autoplay is not available yet: the autoplay bot is not built\n";
+        return kExitUsageError;
+    }
+    // Declared first so SDL outlives the world, whose audio device it runs.
+    std::unique_ptr<platform::SdlSession> session;
     // Broken data is reported before anything else, as the game would refuse it at start.
-    if (!GameBoot::Start(options, err))
+    std::unique_ptr<engine::World> world =
+        GameBoot::Start(options, err, std::make_unique<engine::RealClock>());
+    if (!world)
         return kExitBrokenContent;
-    // The window and renderer backends are not in yet; say so instead of pretending.
-    err << "fuzzbolt: the game window is not built yet, so `play` cannot open the game.\n";
-    return kExitUsageError;
+    std::string error;
+    session = platform::SdlSession::Start(error);
+    std::unique_ptr<platform::GameWindow> window;
+    if (session)
+        window = platform::GameWindow::Open(
+            {*ParseSize(size_), fullscreen_, /*vsync=*/!reportFrames_}, error);
+    if (!window) {
+        err << "fuzzbolt: play: no display to open the window on (" << error
+            << "); set DISPLAY, or use `fuzzbolt autoplay` to play headless\n";
+        return kExitUsageError;
+    }
+    StartSound(*session, *world, mute_);
+    window->ApplyScreen(*world);
+    world->LoadScene(scenes::kMainScene);
+
+    platform::GameLoop loop(*world, *window);
+    platform::LoopOptions run;
+    run.frames = frames_;
+    run.screenshot = screenshot_;
+    run.measure = reportFrames_;
+    run.startedAt = started;
+    const bool written = loop.Run(run, error);
+    if (reportFrames_)
+        out << loop.Times().Report() << "\n";
+    world->GetService<engine::Audio>().SetDevice(nullptr);
+    world.reset();
+    window.reset();
+    if (!written) {
+        err << "fuzzbolt: play: --screenshot: " << error << "\n";
+        return kExitUsageError;
+    }
+    return kExitOk;
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "app/Command.h"
 
 namespace app {
@@ -11,8 +14,19 @@ public:
     std::string_view Name() const override { return "play"; }
     // The help line.
     std::string_view Description() const override { return "Open the game in a window"; }
+    // --size, --fullscreen, --mute, --frames, --screenshot, --report-frames, --autoplay.
+    void AddOptions(CLI::App& subcommand) override;
     // Opens the window and runs the game until it is closed.
     int Run(const AppOptions& options, std::ostream& out, std::ostream& err) override;
+
+private:
+    std::string size_ = "540x960";
+    bool fullscreen_ = false;
+    bool mute_ = false;
+    int frames_ = 0;
+    std::string screenshot_;
+    bool reportFrames_ = false;
+    bool autoplay_ = false;
 };
 
 }  // namespace app

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <glm/vec4.hpp>
+
 #include "engine/Behaviour.h"
 
 namespace engine {
@@ -31,6 +33,9 @@ public:
     // Whether it runs on real time instead of game time.
     void SetUseUnscaledTime(bool unscaled) { useUnscaledTime_ = unscaled; }
     bool UseUnscaledTime() const { return useUnscaledTime_; }
+    // The colour particles start with (the window tints the effect with it).
+    void SetStartColor(const glm::vec4& color) { startColor_ = color; }
+    const glm::vec4& StartColor() const { return startColor_; }
 
     // Starts emitting from the beginning (restarting a running effect), children too if asked.
     void Play(bool withChildren = true);
@@ -59,6 +64,7 @@ private:
     bool playOnAwake_ = false;
     float particleLifetime_ = 1;
     bool useUnscaledTime_ = false;
+    glm::vec4 startColor_{1.f};
     bool running_ = false;  // played and not cleared since
     double startedAt_ = 0;
     double emitsUntil_ = 0;

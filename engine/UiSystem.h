@@ -75,6 +75,9 @@ public:
 
     // Feeds one frame of the pointer: presses, drags and releases go to the widgets.
     void ProcessPointer(const PointerSample& sample);
+    // The widget the pointer went down on while it is held (the window draws it pressed), or
+    // nullptr.
+    Behaviour* PressedWidget() const { return pressed_.Get(); }
 
 private:
     // The widget at or above the top-most hit, as the behaviour that implements it.

@@ -204,12 +204,20 @@ engine::Template<Projectile> ProjectileTemplate(const ChampionOrigin& line) {
                 auto& impact = world.CreateObject(attack.impactEffect, root)
                                    .AddComponent<engine::ParticleEffect>();
                 impact.SetDuration(attack.disposingTime);
+                impact.SetStartColor(attack.impactColor);
                 projectile.impactVFX = impact;
                 if (attack.style == AttackStyle::Ranged) {
                     ShapeLook model = attack.projectileModel;
                     model.offset = glm::vec3(0.f);
                     MakeShape(world, root, "Model", model, material);
                     projectile.model = root.FindChild("Model");
+                    // The streak behind the shot, in the shot's colour, while it flies.
+                    auto& trail =
+                        world.CreateObject("Trail", root).AddComponent<engine::ParticleEffect>();
+                    trail.SetLoop(true);
+                    trail.SetParticleLifetime(0.25f);
+                    trail.SetStartColor(attack.projectileModel.color);
+                    projectile.trailVFX = trail;
                     root.AddComponent<DealDamageSingleTarget>();
                     switch (attack.projectile) {
                         case ProjectileKind::Lob:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -51,6 +52,9 @@ struct Harness {
 };
 
 TEST(CommandLine, ExitCodesAndWhereTheTextGoes) {
+    // `play` with good data opens a window only where there is a display; here there is none.
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
     TempDir temp;
     std::ofstream(temp / "file.txt") << "not a folder";
     const std::string missing = (temp / "missing").string();
@@ -80,7 +84,7 @@ TEST(CommandLine, ExitCodesAndWhereTheTextGoes) {
         {{"--content", FUZZBOLT_SOURCE_CONTENT_DIR, "play"},
          kExitUsageError,
          {},
-         {"not built yet"}},
+         {"no display", "set DISPLAY"}},
         {{"play"}, kExitBrokenContent, {}, {"broken content", "/opt/content"}},
     };
     for (const Case& c : cases) {

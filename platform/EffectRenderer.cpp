@@ -1,0 +1,240 @@
+#include "platform/EffectRenderer.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
+
+#include "platform/SceneDrawList.h"
+
+namespace platform {
+namespace {
+
+constexpr double kTrailSeconds = 0.22;
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aLook;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+flat out int vLook;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vLook = int(aLook + 0.5);
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+flat in int vLook;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float alpha;
+    if (vLook == 0) {          // soft puff
+        alpha = smoothstep(1.0, 0.35, r);
+    } else if (vLook == 1) {   // four-pointed spark with a bright core
+        vec2 a = abs(vCorner);
+        float star = max(1.0 - (a.x * 5.0 + a.y), 1.0 - (a.y * 5.0 + a.x));
+        alpha = clamp(max(star * 1.4, smoothstep(0.45, 0.0, r)), 0.0, 1.0);
+    } else if (vLook == 2) {   // paper: a hard little card
+        alpha = 1.0;
+    } else if (vLook == 3) {   // ring
+        alpha = smoothstep(0.12, 0.0, abs(r - 0.85));
+    } else {                   // shadow: dark in the middle, gone at the rim
+        alpha = smoothstep(1.0, 0.2, r) * 0.9;
+    }
+    float a = vColor.a * alpha;
+    if (a < 0.004)
+        discard;
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+// A fixed pseudo-random number in [0, 1) for particle `index` of effect `id`, stream `salt`.
+float Hash(std::uint64_t id, int index, int salt) {
+    std::uint64_t x = id * 0x9E3779B97F4A7C15ull +
+                      static_cast<std::uint64_t>(index) * 0xBF58476D1CE4E5B9ull +
+                      static_cast<std::uint64_t>(salt) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    x *= 0xD6E8FEB86659FD93ull;
+    x ^= x >> 32;
+    return static_cast<float>(x % 100000u) / 100000.f;
+}
+
+glm::vec4 Faded(glm::vec4 color, float alpha) {
+    color.a *= std::clamp(alpha, 0.f, 1.f);
+    return color;
+}
+
+const std::array<glm::vec4, 6> kConfettiColors{{
+    {1.f, 0.33f, 0.38f, 1.f},
+    {1.f, 0.8f, 0.2f, 1.f},
+    {0.3f, 0.85f, 0.45f, 1.f},
+    {0.3f, 0.65f, 1.f, 1.f},
+    {0.75f, 0.45f, 1.f, 1.f},
+    {1.f, 0.55f, 0.2f, 1.f},
+}};
+
+}  // namespace
+
+EffectRenderer::EffectRenderer()
+    : program_("effects", kVertexShader, kFragmentShader), stream_({3, 2, 4, 1}) {}
+
+EffectRenderer::~EffectRenderer() = default;
+
+void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
+                          const glm::vec4& color, Look look) {
+    const std::array<glm::vec2, 6> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}}};
+    for (const glm::vec2& corner : corners) {
+        const glm::vec3 p = centre + right * corner.x + up * corner.y;
+        vertices_.insert(vertices_.end(), {p.x, p.y, p.z, corner.x, corner.y, color.r, color.g,
+                                           color.b, color.a, static_cast<float>(look)});
+    }
+}
+
+void EffectRenderer::Billboard(const glm::vec3& centre, float size, float angle,
+                               const glm::vec4& color, Look look) {
+    const float c = std::cos(angle) * size;
+    const float s = std::sin(angle) * size;
+    Quad(centre, cameraRight_ * c + cameraUp_ * s, cameraUp_ * c - cameraRight_ * s, color, look);
+}
+
+void EffectRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
+                          const glm::mat4& view, double realTime) {
+    vertices_.clear();
+    cameraRight_ = glm::vec3(view[0][0], view[1][0], view[2][0]);
+    cameraUp_ = glm::vec3(view[0][1], view[1][1], view[2][1]);
+    for (const BlobShadow& shadow : list.Shadows())
+        Quad(shadow.position + glm::vec3(0.f, 0.035f, 0.f), {shadow.radius, 0.f, 0.f},
+             {0.f, 0.f, -shadow.radius * 0.85f}, {0.05f, 0.04f, 0.1f, 0.45f * shadow.strength},
+             Look::Shadow);
+    for (const WorldLine& line : list.Lines())
+        for (std::size_t i = 0; i < line.points.size(); ++i) {
+            Billboard(line.points[i], line.width, 0.f, line.color, Look::Puff);
+            if (i + 1 < line.points.size())
+                Billboard(0.5f * (line.points[i] + line.points[i + 1]), line.width, 0.f, line.color,
+                          Look::Puff);
+        }
+    std::set<std::uint64_t> seen;
+    for (const EffectState& effect : list.Effects()) {
+        seen.insert(effect.id);
+        AddEffect(effect, realTime);
+    }
+    std::erase_if(trails_, [&](const auto& entry) { return !seen.contains(entry.first); });
+    if (vertices_.empty() || !program_.IsValid())
+        return;
+
+    program_.Use();
+    program_.Set("uViewProjection", viewProjection);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    stream_.DrawTriangles(vertices_);
+    glDepthMask(GL_TRUE);
+}
+
+void EffectRenderer::AddEffect(const EffectState& effect, double realTime) {
+    const glm::vec4 white{1.f, 1.f, 1.f, 1.f};
+    if (effect.name == "PlacedSmoke") {
+        AddBurst(effect, 10, 1.6f, 0.32f, {0.92f, 0.9f, 0.86f, 0.8f}, Look::Puff, 0.4f);
+    } else if (effect.name == "Appear") {
+        AddBurst(effect, 8, 1.2f, 0.45f, {1.f, 1.f, 1.f, 0.85f}, Look::Puff, 1.2f);
+        AddBurst(effect, 10, 2.4f, 0.18f, {1.f, 0.92f, 0.5f, 1.f}, Look::Spark, 2.f);
+    } else if (effect.name == "Merge") {
+        AddBurst(effect, 18, 3.2f, 0.26f, {1.f, 0.85f, 0.3f, 1.f}, Look::Spark, 1.5f);
+        AddBurst(effect, 8, 1.8f, 0.2f, {0.5f, 0.95f, 1.f, 1.f}, Look::Spark, 2.5f);
+        const float t = std::clamp(effect.elapsed / 0.5f, 0.f, 1.f);
+        Quad(effect.position + glm::vec3(0.f, 0.08f, 0.f), {0.4f + 1.4f * t, 0.f, 0.f},
+             {0.f, 0.f, 0.4f + 1.4f * t}, Faded({1.f, 0.9f, 0.5f, 1.f}, 1.f - t), Look::Ring);
+    } else if (effect.name == "Confetti") {
+        AddConfetti(effect);
+    } else if (effect.name == "Trail") {
+        AddTrail(effect, realTime);
+    } else {
+        // An impact: a flash and sparks in the effect's colour.
+        const float t = std::clamp(effect.elapsed / 0.18f, 0.f, 1.f);
+        Billboard(effect.position + glm::vec3(0.f, 0.9f, 0.f), 0.35f + 0.35f * t, 0.f,
+                  Faded(white, 1.f - t), Look::Puff);
+        AddBurst(effect, 9, 3.f, 0.16f, effect.color, Look::Spark, 1.2f);
+    }
+}
+
+void EffectRenderer::AddBurst(const EffectState& effect, int count, float speed, float size,
+                              const glm::vec4& tint, Look look, float rise) {
+    const float life = std::min(effect.lifetime, 0.7f);
+    for (int i = 0; i < count; ++i) {
+        const float delay = effect.looping ? 0.f : 0.08f * Hash(effect.id, i, 5);
+        const float age = effect.elapsed - delay;
+        if (age < 0.f || age > life)
+            continue;
+        const float t = age / life;
+        const float angle = glm::two_pi<float>() * (static_cast<float>(i) + Hash(effect.id, i, 1)) /
+                            static_cast<float>(count);
+        const float reach = speed * (0.6f + 0.4f * Hash(effect.id, i, 2));
+        // Fast at first, slowing down like puffs in air.
+        const float travelled = reach * (1.f - (1.f - t) * (1.f - t)) * 0.5f;
+        const glm::vec3 direction{std::cos(angle), 0.f, std::sin(angle)};
+        const glm::vec3 position =
+            effect.position + direction * travelled * effect.scale +
+            glm::vec3(0.f, 0.25f + rise * t * (0.5f + Hash(effect.id, i, 3)), 0.f);
+        const float grow = look == Look::Puff ? 0.7f + 0.8f * t : 1.f - 0.5f * t;
+        Billboard(position, size * grow * effect.scale, 6.f * Hash(effect.id, i, 4),
+                  Faded(tint, 1.f - t * t), look);
+    }
+}
+
+void EffectRenderer::AddConfetti(const EffectState& effect) {
+    constexpr int kPieces = 90;
+    constexpr float kFall = 2.6f;  // seconds from the top to the ground
+    for (int i = 0; i < kPieces; ++i) {
+        const float born = effect.duration * 0.6f * Hash(effect.id, i, 1);
+        const float age = effect.elapsed - born;
+        if (age < 0.f || age > kFall)
+            continue;
+        const float t = age / kFall;
+        const glm::vec3 start{-7.f + 14.f * Hash(effect.id, i, 2),
+                              9.f + 2.f * Hash(effect.id, i, 3),
+                              -9.f + 18.f * Hash(effect.id, i, 4)};
+        const float sway = std::sin(age * 5.f + 6.f * Hash(effect.id, i, 5)) * 0.5f;
+        const glm::vec3 position = start + glm::vec3(sway, -11.f * t, 0.3f * sway);
+        // Tumbling: the card turns edge-on and back.
+        const float flip = std::cos(age * 9.f + 3.f * Hash(effect.id, i, 6));
+        const float angle = age * 4.f + 6.f * Hash(effect.id, i, 7);
+        const glm::vec3 right =
+            (cameraRight_ * std::cos(angle) + cameraUp_ * std::sin(angle)) * 0.13f;
+        const glm::vec3 up =
+            (cameraUp_ * std::cos(angle) - cameraRight_ * std::sin(angle)) * 0.08f * flip;
+        const glm::vec4 color =
+            kConfettiColors[static_cast<std::size_t>(i) % kConfettiColors.size()];
+        Quad(position, right, up, Faded(color, std::min(1.f, (1.f - t) * 4.f)), Look::Paper);
+    }
+}
+
+void EffectRenderer::AddTrail(const EffectState& effect, double realTime) {
+    std::deque<TrailPoint>& points = trails_[effect.id];
+    if (effect.emitting &&
+        (points.empty() || glm::distance(points.back().position, effect.position) > 0.02f))
+        points.push_back({effect.position, realTime});
+    while (!points.empty() && realTime - points.front().time > kTrailSeconds)
+        points.pop_front();
+    const glm::vec4 glow{1.f, 0.95f, 0.8f, 1.f};
+    for (const TrailPoint& point : points) {
+        const float age = static_cast<float>((realTime - point.time) / kTrailSeconds);
+        const glm::vec4 color = glm::mix(glow, effect.color, std::min(age * 2.f, 1.f));
+        Billboard(point.position, 0.14f * (1.f - 0.7f * age) * effect.scale, 0.f,
+                  Faded(color, 0.9f * (1.f - age)), Look::Puff);
+    }
+}
+
+}  // namespace platform

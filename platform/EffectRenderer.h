@@ -1,0 +1,63 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <vector>
+
+#include "platform/ShaderProgram.h"
+#include "platform/VertexStream.h"
+
+namespace platform {
+
+struct EffectState;
+class SceneDrawList;
+
+// Draws what is soft and see-through in the world: blob shadows, particle effects and lines.
+// Effects are only timing state in the engine; their particles are made up here from the
+// effect's name (placement smoke, appear puff, merge burst, confetti, trails, and impacts for
+// everything else), its colour and its elapsed time, with a fixed pseudo-random spread per
+// effect, so a frame always looks the same for the same state. A trail remembers where its
+// effect has been over the last frames it was drawn.
+class EffectRenderer {
+public:
+    EffectRenderer();
+    ~EffectRenderer();
+    EffectRenderer(const EffectRenderer&) = delete;
+    EffectRenderer& operator=(const EffectRenderer&) = delete;
+
+    // Draws the list's shadows, effects and lines; `realTime` ages the trails.
+    void Draw(const SceneDrawList& list, const glm::mat4& viewProjection, const glm::mat4& view,
+              double realTime);
+
+private:
+    // Looks of a particle quad, matched in the fragment shader.
+    enum class Look { Puff = 0, Spark = 1, Paper = 2, Ring = 3, Shadow = 4 };
+    struct TrailPoint {
+        glm::vec3 position;
+        double time;
+    };
+
+    // Appends one quad centred on `centre`, spanned by `right` and `up` (half sizes included).
+    void Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
+              const glm::vec4& color, Look look);
+    // A quad facing the camera.
+    void Billboard(const glm::vec3& centre, float size, float angle, const glm::vec4& color,
+                   Look look);
+    void AddEffect(const EffectState& effect, double realTime);
+    void AddBurst(const EffectState& effect, int count, float speed, float size,
+                  const glm::vec4& tint, Look look, float rise);
+    void AddConfetti(const EffectState& effect);
+    void AddTrail(const EffectState& effect, double realTime);
+
+    ShaderProgram program_;
+    VertexStream stream_;
+    std::vector<float> vertices_;
+    glm::vec3 cameraRight_{1.f, 0.f, 0.f};
+    glm::vec3 cameraUp_{0.f, 1.f, 0.f};
+    std::map<std::uint64_t, std::deque<TrailPoint>> trails_;
+};
+
+}  // namespace platform

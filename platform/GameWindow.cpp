@@ -1,0 +1,154 @@
+#include "platform/GameWindow.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "platform/EffectRenderer.h"
+#include "platform/UiRenderer.h"
+#include "platform/WorldRenderer.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kTitle = "Fuzzbolt";
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+// The bars beside a letterboxed view, and the sky behind a scene without scenery.
+const glm::vec3 kBarColor{0.07f, 0.06f, 0.1f};
+const glm::vec3 kClearColor{0.55f, 0.75f, 0.95f};
+
+}  // namespace
+
+std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::string& error) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.size.x, options.size.y, flags);
+    if (!window) {
+        error = std::string("the window does not open: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    if (SDL_GL_SetSwapInterval(options.vsync ? -1 : 0) != 0 && options.vsync)
+        SDL_GL_SetSwapInterval(1);
+    auto opened = std::unique_ptr<GameWindow>(new GameWindow(window, context));
+    engine::Log::InfoF("Window {}x{} on {}", opened->viewport_.Drawable().x,
+                       opened->viewport_.Drawable().y,
+                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return opened;
+}
+
+GameWindow::GameWindow(SDL_Window* window, SDL_GLContext context)
+    : window_(window),
+      context_(context),
+      world_(std::make_unique<WorldRenderer>()),
+      effects_(std::make_unique<EffectRenderer>()),
+      ui_(std::make_unique<UiRenderer>(kFont)) {
+    Refit();
+}
+
+GameWindow::~GameWindow() {
+    // The renderers free their GL objects while the context is still there.
+    ui_.reset();
+    effects_.reset();
+    world_.reset();
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+}
+
+std::uint32_t GameWindow::WindowId() const {
+    return SDL_GetWindowID(window_);
+}
+
+void GameWindow::Refit() {
+    int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
+    SDL_GetWindowSize(window_, &pointsW, &pointsH);
+    SDL_GL_GetDrawableSize(window_, &pixelsW, &pixelsH);
+    viewport_.Fit({pointsW, pointsH}, {pixelsW, pixelsH});
+}
+
+void GameWindow::ApplyScreen(engine::World& world) const {
+    auto& screen = world.GetService<engine::Screen>();
+    if (screen.Size() != viewport_.Size())
+        screen.SetSize(viewport_.Size().x, viewport_.Size().y);
+    float dpi = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.f) {
+        // The display's density is per point; a high-DPI window has more pixels per point.
+        const float pixelDpi = dpi * viewport_.PixelsPerPoint();
+        if (screen.Dpi() != pixelDpi)
+            screen.SetDpi(pixelDpi);
+    }
+}
+
+void GameWindow::Draw(engine::World& world) {
+    ApplyScreen(world);
+    const glm::ivec2 drawable = viewport_.Drawable();
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::ivec2 origin = viewport_.Origin();
+    const glm::ivec2 size = viewport_.Size();
+    glViewport(origin.x, origin.y, size.x, size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(origin.x, origin.y, size.x, size.y);
+    glClearColor(kClearColor.r, kClearColor.g, kClearColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    list_.Collect(world);
+    const engine::Camera* camera = engine::Camera::Main(world);
+    glm::mat4 view(1.f), projection(1.f);
+    if (camera) {
+        view = camera->ViewMatrix();
+        projection = camera->ProjectionMatrix();
+        const glm::mat4 viewProjection = projection * view;
+        const glm::vec3 eye = camera->GetTransform().Position();
+        world_->Draw(list_, viewProjection, eye);
+        effects_->Draw(list_, viewProjection, view, world.GetTime().RealTime());
+    }
+    ui_->Draw(world, list_, glm::vec2(size), camera != nullptr, projection * view, projection);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GameWindow::Present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+Picture GameWindow::ReadPicture() const {
+    Picture picture;
+    picture.width = viewport_.Size().x;
+    picture.height = viewport_.Size().y;
+    const auto rowBytes = static_cast<std::size_t>(picture.width) * 4;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(picture.height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(viewport_.Origin().x, viewport_.Origin().y, picture.width, picture.height, GL_RGBA,
+                 GL_UNSIGNED_BYTE, bottomUp.data());
+    picture.rgba.resize(bottomUp.size());
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(picture.rgba.data() + static_cast<std::size_t>(y) * rowBytes,
+                    bottomUp.data() + static_cast<std::size_t>(picture.height - 1 - y) * rowBytes,
+                    rowBytes);
+    return picture;
+}
+
+}  // namespace platform

@@ -1,0 +1,187 @@
+#include "platform/GlyphAtlas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr int kAtlasSize = 1024;
+constexpr int kPadding = 1;
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(std::string fontPath) : path_(std::move(fontPath)) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        engine::Log::WarningF("Font {} not found: texts are not drawn", path_);
+        return;
+    }
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    std::vector<unsigned char> empty(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 empty.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ready_ = true;
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    for (auto& [size, font] : fonts_)
+        TTF_CloseFont(font);
+    if (texture_)
+        glDeleteTextures(1, &texture_);
+}
+
+void GlyphAtlas::BeginFrame() {
+    if (!full_)
+        return;
+    full_ = false;
+    glyphs_.clear();
+    shelfY_ = shelfHeight_ = penX_ = 0;
+}
+
+TTF_Font* GlyphAtlas::FontOf(int pixelSize) {
+    auto found = fonts_.find(pixelSize);
+    if (found != fonts_.end())
+        return found->second;
+    TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
+    if (!font)
+        engine::Log::WarningF("Font {} does not open at {} px: {}", path_, pixelSize,
+                              TTF_GetError());
+    else
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts_[pixelSize] = font;
+    return font;
+}
+
+const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
+    if (!ready_ || full_ || pixelSize < 2 || pixelSize > 256)
+        return nullptr;
+    const auto key = std::make_pair(pixelSize, codepoint);
+    auto found = glyphs_.find(key);
+    if (found != glyphs_.end())
+        return &found->second;
+    TTF_Font* font = FontOf(pixelSize);
+    if (!font)
+        return nullptr;
+    const char32_t shown = TTF_GlyphIsProvided32(font, codepoint) ? codepoint : U'?';
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    TTF_GlyphMetrics32(font, shown, &minX, &maxX, &minY, &maxY, &advance);
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, shown, SDL_Color{255, 255, 255, 255});
+    if (!rendered)
+        return nullptr;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface)
+        return nullptr;
+    if (penX_ + surface->w + kPadding > kAtlasSize) {
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfHeight_ = 0;
+        penX_ = 0;
+    }
+    if (shelfY_ + surface->h > kAtlasSize || surface->w > kAtlasSize) {
+        SDL_FreeSurface(surface);
+        full_ = true;
+        return nullptr;
+    }
+    std::vector<unsigned char> alpha(static_cast<std::size_t>(surface->w * surface->h));
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            alpha[static_cast<std::size_t>(y * surface->w + x)] =
+                static_cast<unsigned char>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(surface);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, shelfY_, surface->w, surface->h, GL_RED,
+                    GL_UNSIGNED_BYTE, alpha.data());
+    Glyph glyph;
+    glyph.uvMin = glm::vec2(penX_, shelfY_) / static_cast<float>(kAtlasSize);
+    glyph.uvMax =
+        glm::vec2(penX_ + surface->w, shelfY_ + surface->h) / static_cast<float>(kAtlasSize);
+    glyph.size = {surface->w, surface->h};
+    glyph.advance = static_cast<float>(advance);
+    penX_ += surface->w + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, surface->h);
+    SDL_FreeSurface(surface);
+    return &glyphs_.emplace(key, glyph).first->second;
+}
+
+float GlyphAtlas::Kerning(int pixelSize, char32_t left, char32_t right) {
+    TTF_Font* font = ready_ ? FontOf(pixelSize) : nullptr;
+    return font ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, left, right)) : 0.f;
+}
+
+float GlyphAtlas::Width(int pixelSize, std::u32string_view text) {
+    float width = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (const Glyph* glyph = Find(pixelSize, text[i]))
+            width += glyph->advance;
+        if (i + 1 < text.size())
+            width += Kerning(pixelSize, text[i], text[i + 1]);
+    }
+    return width;
+}
+
+float GlyphAtlas::LineHeight(int pixelSize) {
+    TTF_Font* font = ready_ ? FontOf(pixelSize) : nullptr;
+    return font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize);
+}
+
+void GlyphAtlas::Bind(int unit) const {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, texture_);
+}
+
+std::u32string GlyphAtlas::Decode(std::string_view utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int extra = lead < 0x80           ? 0
+                          : (lead >> 5) == 0x6  ? 1
+                          : (lead >> 4) == 0xE  ? 2
+                          : (lead >> 3) == 0x1E ? 3
+                                                : -1;
+        const bool truncated = extra > 0 && i + static_cast<std::size_t>(extra) >= utf8.size();
+        if (extra < 0 || truncated) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        char32_t value = extra == 0 ? lead : lead & (0x3F >> extra);
+        bool broken = false;
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next >> 6) != 0x2) {
+                broken = true;
+                break;
+            }
+            value = (value << 6) | (next & 0x3F);
+        }
+        if (broken) {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(value);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Mesh.h"
+
+namespace platform {
+
+// One corner of a mesh: position, outward normal, and for capsules which end cap it belongs to
+// (-1 bottom, 1 top, 0 elsewhere), so the shader keeps the caps round however it is stretched.
+struct MeshVertex {
+    glm::vec3 position{0.f};
+    glm::vec3 normal{0.f, 1.f, 0.f};
+    float cap = 0.f;
+};
+
+// The triangles of one of the engine's primitive shapes, counter-clockwise seen from outside,
+// filling the unit box from -0.5 to 0.5 on every axis (sphere and capsule diameter 1, cylinder
+// and capsule along y). Low-poly on purpose: it is the game's look and keeps software
+// rendering fast.
+class MeshGeometry {
+public:
+    // The geometry of a primitive; a quad lies in the xy plane facing +z. None gives a box.
+    // `coarse` rounds spheres and capsules with fewer facets, for parts that show small.
+    static MeshGeometry Of(engine::PrimitiveShape shape, bool coarse = false);
+
+    const std::vector<MeshVertex>& Vertices() const { return vertices_; }
+    const std::vector<std::uint16_t>& Indices() const { return indices_; }
+
+private:
+    static MeshGeometry Box();
+    static MeshGeometry Sphere(bool capsule, int segments, int rings);
+    static MeshGeometry Cylinder();
+    static MeshGeometry Quad();
+    // Adds a vertex and returns its index.
+    std::uint16_t Add(const MeshVertex& vertex);
+    void Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c);
+
+    std::vector<MeshVertex> vertices_;
+    std::vector<std::uint16_t> indices_;
+};
+
+}  // namespace platform

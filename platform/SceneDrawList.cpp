@@ -1,0 +1,190 @@
+#include "platform/SceneDrawList.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "engine/Animator.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/LineRenderer.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleEffect.h"
+#include "engine/SceneObject.h"
+#include "engine/SkinnedMeshRenderer.h"
+#include "engine/Slider.h"
+#include "engine/TextLabel.h"
+#include "engine/World.h"
+#include "platform/FigurePose.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kShapeSuffix = " Shape";
+
+glm::mat4 LocalMatrix(const engine::Transform& transform) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), transform.LocalPosition());
+    m *= glm::mat4_cast(transform.LocalRotation());
+    return glm::scale(m, transform.LocalScale());
+}
+
+// A figure part keeps its size on a child "<name> Shape"; its height is where the limb turns.
+float PartLength(const engine::SceneObject& part) {
+    const std::string& name = part.GetName();
+    for (const engine::SceneObject* child : part.Children()) {
+        const std::string& childName = child->GetName();
+        if (childName.size() == name.size() + kShapeSuffix.size() &&
+            childName.compare(0, name.size(), name) == 0 &&
+            childName.compare(name.size(), kShapeSuffix.size(), kShapeSuffix) == 0)
+            return child->GetTransform().LocalScale().y;
+    }
+    return 0.f;
+}
+
+// A number in [0, 1) that tells figures apart without any randomness.
+float PhaseOf(std::uint64_t id) {
+    return static_cast<float>((id * 2654435761u) % 1000u) / 1000.f;
+}
+
+float LargestScale(const glm::mat4& world) {
+    return std::max({glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+                     glm::length(glm::vec3(world[2]))});
+}
+
+void AddMesh(std::vector<MeshInstance>& out, const engine::Renderer& renderer,
+             const engine::Mesh* mesh, const glm::mat4& world) {
+    if (!mesh || !renderer.IsVisible())
+        return;
+    MeshInstance instance;
+    instance.shape = mesh->Shape();
+    instance.model = world;
+    if (const engine::Material* material = renderer.DrawnMaterial()) {
+        if (material->HasProperty("_Color"))
+            instance.color = material->GetColor("_Color");
+        instance.lumin = std::clamp(material->GetFloat("_Lumin"), 0.f, 1.f);
+        instance.outlineColor = material->GetColor("_OtlColor");
+        instance.outlineWidth = std::max(material->GetFloat("_OtlWidth"), 0.f);
+    }
+    out.push_back(instance);
+}
+
+bool OffCanvas(const engine::Behaviour& widget) {
+    return widget.GetSceneObject().GetComponentInParent<engine::Canvas>() == nullptr;
+}
+
+}  // namespace
+
+void SceneDrawList::Collect(engine::World& world) {
+    meshes_.clear();
+    shadows_.clear();
+    effects_.clear();
+    widgets_.clear();
+    lines_.clear();
+    std::vector<engine::Scene*> scenes = world.LoadedScenes();
+    scenes.push_back(&world.PersistentScene());
+    for (const engine::Scene* scene : scenes)
+        for (const engine::SceneObject* root : scene->Roots())
+            Visit(*root, glm::mat4(1.f), nullptr);
+}
+
+void SceneDrawList::Visit(const engine::SceneObject& object, const glm::mat4& parentWorld,
+                          const FigurePose* pose) {
+    if (!object.IsActiveSelf() || object.IsDestroying())
+        return;
+    glm::mat4 world = parentWorld * LocalMatrix(object.GetTransform());
+    // An animator poses the figure below it; figures inside figures keep the outer pose.
+    const engine::Animator* animator = object.GetComponent<engine::Animator>();
+    if (animator && !animator->IsActiveAndEnabled())
+        animator = nullptr;
+    std::optional<FigurePose> own;
+    if (animator) {
+        own.emplace(*animator, PhaseOf(animator->InstanceId()));
+        world *= own->Root();
+        AddShadow(*animator, world);
+        pose = &*own;
+    } else if (pose) {
+        world *= pose->Part(object.GetName(), PartLength(object));
+    }
+    AddComponents(object, world);
+    for (const engine::SceneObject* child : object.Children())
+        Visit(*child, world, pose);
+}
+
+void SceneDrawList::AddComponents(const engine::SceneObject& object, const glm::mat4& world) {
+    for (const engine::Behaviour* component : object.Components()) {
+        if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component)) {
+            AddMesh(meshes_, *mesh, mesh->SharedMesh().get(), world);
+        } else if (const auto* skinned =
+                       dynamic_cast<const engine::SkinnedMeshRenderer*>(component)) {
+            AddMesh(meshes_, *skinned, skinned->SharedMesh().get(), world);
+        } else if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(component)) {
+            AddEffect(*effect, world);
+        } else if (const auto* slider = dynamic_cast<const engine::Slider*>(component)) {
+            if (!slider->IsActiveAndEnabled() || !OffCanvas(*slider))
+                continue;
+            WorldWidget bar;
+            bar.position = glm::vec3(world[3]);
+            bar.scale = LargestScale(world);
+            bar.value = slider->NormalizedValue();
+            if (const auto* fill = object.GetComponentInChildren<engine::Image>())
+                bar.color = fill->EffectiveColor();
+            widgets_.push_back(bar);
+        } else if (const auto* label = dynamic_cast<const engine::TextLabel*>(component)) {
+            if (!label->IsActiveAndEnabled() || label->Text().empty() || !OffCanvas(*label))
+                continue;
+            WorldWidget text;
+            text.kind = WorldWidget::Kind::Label;
+            text.position = glm::vec3(world[3]);
+            text.scale = LargestScale(world);
+            text.color = label->EffectiveColor();
+            text.text = label->Text();
+            text.fontSize = label->FontSize();
+            widgets_.push_back(std::move(text));
+        } else if (const auto* line = dynamic_cast<const engine::LineRenderer*>(component)) {
+            if (!line->IsVisible() || line->PositionCount() < 2)
+                continue;
+            WorldLine drawn{line->Positions(), line->Width(), line->Color()};
+            if (!line->UseWorldSpace())
+                for (glm::vec3& point : drawn.points)
+                    point = glm::vec3(world * glm::vec4(point, 1.f));
+            lines_.push_back(std::move(drawn));
+        }
+    }
+}
+
+void SceneDrawList::AddEffect(const engine::ParticleEffect& effect, const glm::mat4& world) {
+    if (!effect.IsActiveAndEnabled() || !effect.IsPlaying())
+        return;
+    EffectState state;
+    state.name = effect.GetName();
+    state.id = effect.InstanceId();
+    state.position = glm::vec3(world[3]);
+    state.scale = LargestScale(world);
+    state.elapsed = effect.ElapsedTime();
+    state.duration = effect.Duration();
+    state.lifetime = effect.ParticleLifetime();
+    state.emitting = effect.IsEmitting();
+    state.looping = effect.Loop();
+    state.color = effect.StartColor();
+    effects_.push_back(std::move(state));
+}
+
+void SceneDrawList::AddShadow(const engine::Animator& animator, const glm::mat4& world) {
+    const glm::vec3 position(world[3]);
+    const float lift = std::max(position.y, 0.f);
+    BlobShadow shadow;
+    shadow.position = {position.x, 0.f, position.z};
+    shadow.radius = 0.55f * glm::length(glm::vec3(world[0]));
+    shadow.strength = std::clamp(1.f - lift * 0.8f, 0.25f, 1.f);
+    // A fallen figure lies flat: its shadow goes with it.
+    if (animator.IsInState("Dead"))
+        shadow.strength *= 0.6f;
+    shadows_.push_back(shadow);
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/TextPainter.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/GlyphAtlas.h"
+#include "platform/QuadBatch.h"
+
+namespace platform {
+namespace {
+
+// Horizontal and vertical placement of an alignment: 0 start, 0.5 centre, 1 end (y from the
+// top).
+glm::vec2 Placement(engine::TextAlignment alignment) {
+    using A = engine::TextAlignment;
+    switch (alignment) {
+        case A::TopLeft:
+            return {0.f, 0.f};
+        case A::Top:
+            return {0.5f, 0.f};
+        case A::TopRight:
+            return {1.f, 0.f};
+        case A::Left:
+            return {0.f, 0.5f};
+        case A::Center:
+            return {0.5f, 0.5f};
+        case A::Right:
+            return {1.f, 0.5f};
+        case A::BottomLeft:
+            return {0.f, 1.f};
+        case A::Bottom:
+            return {0.5f, 1.f};
+        case A::BottomRight:
+            return {1.f, 1.f};
+    }
+    return {0.5f, 0.5f};
+}
+
+}  // namespace
+
+std::vector<std::u32string> TextPainter::Wrap(const std::u32string& text, int size, float width) {
+    std::vector<std::u32string> lines;
+    std::u32string line;
+    std::u32string word;
+    const auto flushWord = [&] {
+        if (word.empty())
+            return;
+        const std::u32string joined = line.empty() ? word : line + U' ' + word;
+        if (!line.empty() && atlas_.Width(size, joined) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = joined;
+        }
+        word.clear();
+    };
+    for (char32_t c : text) {
+        if (c == U' ') {
+            flushWord();
+        } else if (c == U'\n') {
+            flushWord();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    flushWord();
+    lines.push_back(line);
+    return lines;
+}
+
+void TextPainter::Line(const std::u32string& line, glm::vec2 topLeft, int size,
+                       const glm::vec4& color) {
+    float pen = topLeft.x;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const GlyphAtlas::Glyph* glyph = atlas_.Find(size, line[i]);
+        if (!glyph)
+            continue;
+        const glm::vec2 min{std::round(pen), std::round(topLeft.y - glyph->size.y)};
+        batch_.Glyph(min, min + glyph->size, glyph->uvMin, glyph->uvMax, color);
+        pen += glyph->advance;
+        if (i + 1 < line.size())
+            pen += atlas_.Kerning(size, line[i], line[i + 1]);
+    }
+}
+
+void TextPainter::Draw(std::string_view text, glm::vec2 min, glm::vec2 max, float pixelSize,
+                       engine::TextAlignment alignment, const glm::vec4& color) {
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 2, 256);
+    if (!atlas_.IsReady() || text.empty() || color.a <= 0.f)
+        return;
+    const std::vector<std::u32string> lines = Wrap(GlyphAtlas::Decode(text), size, max.x - min.x);
+    const float lineHeight = atlas_.LineHeight(size);
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const glm::vec2 place = Placement(alignment);
+    float top = max.y - (max.y - min.y - blockHeight) * place.y;
+    const glm::vec4 shadow{0.f, 0.f, 0.05f, 0.35f * color.a};
+    const glm::vec2 drop{0.f, -std::max(1.f, pixelSize * 0.06f)};
+    for (const std::u32string& line : lines) {
+        const float width = atlas_.Width(size, line);
+        const float left = min.x + (max.x - min.x - width) * place.x;
+        Line(line, glm::vec2(left, top) + drop, size, shadow);
+        Line(line, {left, top}, size, color);
+        top -= lineHeight;
+    }
+}
+
+void TextPainter::DrawOutlined(std::string_view text, glm::vec2 centre, float pixelSize,
+                               const glm::vec4& color) {
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 2, 256);
+    if (!atlas_.IsReady() || text.empty() || color.a <= 0.f)
+        return;
+    const std::u32string line = GlyphAtlas::Decode(text);
+    const glm::vec2 topLeft{std::round(centre.x - atlas_.Width(size, line) * 0.5f),
+                            std::round(centre.y + atlas_.LineHeight(size) * 0.5f)};
+    const float o = std::max(1.f, pixelSize * 0.08f);
+    const glm::vec4 dark{0.08f, 0.06f, 0.12f, color.a};
+    const std::array<glm::vec2, 4> offsets{{{-o, 0.f}, {o, 0.f}, {0.f, -o}, {0.f, o}}};
+    for (const glm::vec2& offset : offsets)
+        Line(line, topLeft + offset, size, dark);
+    Line(line, topLeft, size, color);
+}
+
+}  // namespace platform

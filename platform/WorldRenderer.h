@@ -1,0 +1,48 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/MeshGeometry.h"
+#include "platform/ShaderProgram.h"
+#include "platform/VertexStream.h"
+
+namespace platform {
+
+class SceneDrawList;
+struct MeshInstance;
+
+// Draws the primitives of a frame with the game's toon look: banded light, a soft rim, the hit
+// flash brightening towards white, and an outline drawn as the back faces of a slightly grown
+// copy, in the material's outline colour and width. The primitives are placed into world space
+// here, into one vertex stream per pass, so a full battle is two draw calls: software
+// rendering pays dearly for every separate draw or instance.
+class WorldRenderer {
+public:
+    WorldRenderer();
+
+    // Draws the list's meshes with the camera's matrices; `eye` is the camera position.
+    void Draw(const SceneDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye);
+
+private:
+    // The primitive shapes by their number, then coarse spheres and coarse capsules.
+    static constexpr std::size_t kMeshCount = 8;
+
+    // Which mesh draws an instance: small spheres and capsules take the coarse ones.
+    static std::size_t MeshFor(const MeshInstance& instance);
+    // Appends an instance's triangles to this frame's streams.
+    void Add(const MeshInstance& instance);
+
+    ShaderProgram body_;
+    ShaderProgram outline_;
+    VertexStream bodyStream_;
+    VertexStream outlineStream_;
+    std::array<MeshGeometry, kMeshCount> meshes_;
+    std::vector<float> bodyVertices_;
+    std::vector<float> outlineVertices_;
+};
+
+}  // namespace platform

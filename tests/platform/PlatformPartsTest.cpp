@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <regex>
+#include <set>
+
+#include "platform/FrameTimes.h"
+#include "platform/GlyphAtlas.h"
+#include "platform/InputSource.h"
+#include "platform/MeshGeometry.h"
+#include "platform/SoundBank.h"
+#include "platform/Viewport.h"
+
+namespace {
+
+using platform::Viewport;
+
+TEST(Viewport, LetterboxesToThePortraitShapeAndMapsPointsIntoTheView) {
+    struct Case {
+        glm::ivec2 points, pixels, origin, size;
+    };
+    const Case cases[] = {
+        {{540, 960}, {540, 960}, {0, 0}, {540, 960}},      // exact
+        {{1000, 960}, {1000, 960}, {230, 0}, {540, 960}},  // bars left and right
+        {{540, 1200}, {540, 1200}, {0, 120}, {540, 960}},  // bars above and below
+        {{540, 960}, {1080, 1920}, {0, 0}, {1080, 1920}},  // high-DPI: twice the pixels
+    };
+    for (const Case& c : cases) {
+        Viewport view;
+        view.Fit(c.points, c.pixels);
+        EXPECT_EQ(view.Origin(), c.origin);
+        EXPECT_EQ(view.Size(), c.size);
+    }
+    Viewport wide;
+    wide.Fit({1000, 960}, {1000, 960});
+    // The window's top-left corner of the view is the view's top-left pixel, y counted upwards.
+    EXPECT_EQ(wide.ToViewPixels({230.f, 0.f}), glm::vec2(0.f, 960.f));
+    EXPECT_EQ(wide.ToViewPixels({500.f, 900.f}), glm::vec2(270.f, 60.f));
+    Viewport sharp;
+    sharp.Fit({540, 960}, {1080, 1920});
+    EXPECT_EQ(sharp.ToViewPixels({100.f, 960.f}), glm::vec2(200.f, 0.f));
+    Viewport degenerate;
+    degenerate.Fit({0, 0}, {0, 0});
+    EXPECT_GE(degenerate.Size().x, 1);
+    EXPECT_GE(degenerate.Size().y, 1);
+}
+
+TEST(FrameTimes, ReportsNearestRankPercentilesInTheFixedLine) {
+    platform::FrameTimes times;
+    EXPECT_EQ(times.Report(), "frames: 0 p50_ms: 0.00 p95_ms: 0.00 p99_ms: 0.00 max_ms: 0.00");
+    for (int i = 1; i <= 100; ++i)
+        times.Add(i);  // 1 ms to 100 ms
+    EXPECT_DOUBLE_EQ(times.Percentile(0.5), 50);
+    EXPECT_DOUBLE_EQ(times.Percentile(0.95), 95);
+    EXPECT_DOUBLE_EQ(times.Percentile(0.99), 99);
+    EXPECT_EQ(times.Report(),
+              "frames: 100 p50_ms: 50.00 p95_ms: 95.00 p99_ms: 99.00 max_ms: 100.00");
+    EXPECT_TRUE(std::regex_match(times.Report(),
+                                 std::regex("frames: [0-9]+ p50_ms: [0-9.]+ p95_ms: [0-9.]+ "
+                                            "p99_ms: [0-9.]+ max_ms: [0-9.]+")));
+}
+
+TEST(SoundBank, EveryEffectSoundsAndClipNamesFindTheirEffect) {
+    const platform::SoundBank bank(44100);
+    for (int i = 0; i < platform::SoundBank::kEffectCount; ++i) {
+        const auto& samples = bank.Samples(static_cast<platform::SoundBank::Effect>(i));
+        ASSERT_FALSE(samples.empty()) << i;
+        float loudest = 0;
+        for (float s : samples) {
+            ASSERT_LE(std::abs(s), 1.f);
+            loudest = std::max(loudest, std::abs(s));
+        }
+        EXPECT_GT(loudest, 0.05f) << i;
+        EXPECT_LT(samples.size(), 44100u * 2) << "effects are short";
+    }
+    using E = platform::SoundBank::Effect;
+    EXPECT_EQ(platform::SoundBank::ForClip("placed"), E::Place);
+    EXPECT_EQ(platform::SoundBank::ForClip("sfx_fight_won"), E::Win);
+    EXPECT_EQ(platform::SoundBank::ForClip("sfx_fight_lost"), E::Lose);
+    EXPECT_EQ(platform::SoundBank::ForClip("Merge"), E::Merge);
+    EXPECT_EQ(platform::SoundBank::ForClip("hit"), E::Hit);
+    EXPECT_EQ(platform::SoundBank::ForClip("shot"), E::Shot);
+    EXPECT_EQ(platform::SoundBank::ForClip("wheel_tick"), E::WheelTick);
+    EXPECT_EQ(platform::SoundBank::ForClip("button"), E::Click);
+    EXPECT_EQ(platform::SoundBank::ForClip(""), E::Click);
+}
+
+TEST(MeshGeometry, EveryShapeIsClosedAndFacesOutwards) {
+    using S = engine::PrimitiveShape;
+    for (S shape : {S::Box, S::Sphere, S::Capsule, S::Cylinder}) {
+        for (bool coarse : {false, true}) {
+            const auto mesh = platform::MeshGeometry::Of(shape, coarse);
+            ASSERT_EQ(mesh.Indices().size() % 3, 0u);
+            for (std::size_t i = 0; i < mesh.Indices().size(); i += 3) {
+                const glm::vec3 a = mesh.Vertices()[mesh.Indices()[i]].position;
+                const glm::vec3 b = mesh.Vertices()[mesh.Indices()[i + 1]].position;
+                const glm::vec3 c = mesh.Vertices()[mesh.Indices()[i + 2]].position;
+                const glm::vec3 normal = glm::cross(b - a, c - a);
+                if (glm::length(normal) < 1e-6f)
+                    continue;  // the capsule's equator band is flat until stretched
+                // Counter-clockwise from outside: the face normal points away from the centre.
+                EXPECT_GT(glm::dot(normal, (a + b + c) / 3.f), 0.f)
+                    << static_cast<int>(shape) << " triangle " << i / 3;
+            }
+            for (const auto& vertex : mesh.Vertices())
+                EXPECT_LE(glm::length(vertex.position), 0.8661f);  // inside the unit box
+        }
+    }
+}
+
+TEST(GlyphAtlas, DecodesUtf8AndMarksBrokenSequences) {
+    EXPECT_EQ(platform::GlyphAtlas::Decode("Level 1"), U"Level 1");
+    EXPECT_EQ(platform::GlyphAtlas::Decode("1.5K \xE2\x82\xAC"), U"1.5K \u20AC");
+    EXPECT_EQ(platform::GlyphAtlas::Decode("a\xC3"), U"a\uFFFD");
+    EXPECT_EQ(platform::GlyphAtlas::Decode("\xFF"
+                                           "b"),
+              U"\uFFFDb");
+}
+
+TEST(InputSource, EscapeIsTheBackKeyAndOnlyReadKeysMap) {
+    EXPECT_EQ(platform::InputSource::KeyOf(SDLK_ESCAPE), engine::Key::Escape);
+    EXPECT_EQ(platform::InputSource::KeyOf(SDLK_AC_BACK), engine::Key::Escape);
+    EXPECT_EQ(platform::InputSource::KeyOf(SDLK_w), engine::Key::W);
+    EXPECT_EQ(platform::InputSource::KeyOf(SDLK_F3), engine::Key::F3);
+    EXPECT_FALSE(platform::InputSource::KeyOf(SDLK_q).has_value());
+}
+
+}  // namespace

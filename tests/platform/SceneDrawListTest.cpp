@@ -1,0 +1,90 @@
+#include "platform/SceneDrawList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Animator.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
+#include "game/gameplay/Champion.h"
+#include "game/gameplay/MergeChamp.h"
+#include "game/gameplay/MergeChampSlot.h"
+#include "scenes/GameSetup.h"
+#include "scenes/SceneList.h"
+#include "support/HeadlessWorld.h"
+
+namespace {
+
+struct Battle {
+    testing_support::HeadlessWorld headless;
+    engine::World& world = headless.World();
+    MergeChamp* board = nullptr;
+    Champion* champion = nullptr;  // the starting champion in slot 2
+
+    Battle() {
+        std::string error;
+        EXPECT_NE(scenes::SetUpGame(world, FUZZBOLT_SOURCE_CONTENT_DIR, error), nullptr) << error;
+        world.LoadScene(scenes::kMainScene);
+        world.Step(3);
+        board = world.ActiveScene().FindRoot("Player Board")->GetComponent<MergeChamp>();
+        champion = board->slots[2]->Unit();
+    }
+    platform::SceneDrawList Collect() {
+        platform::SceneDrawList list;
+        list.Collect(world);
+        return list;
+    }
+    // The highest part drawn within a step of the champion: its head.
+    float Top(const platform::SceneDrawList& list) const {
+        const glm::vec3 at = champion->GetTransform().Position();
+        float top = -1e9f;
+        for (const auto& mesh : list.Meshes())
+            if (glm::distance(glm::vec2(mesh.model[3].x, mesh.model[3].z), glm::vec2(at.x, at.z)) <
+                0.8f)
+                top = std::max(top, mesh.model[3].y);
+        return top;
+    }
+};
+
+TEST(SceneDrawList, GathersTheBattleScenesFiguresShadowsLabelsAndEffects) {
+    Battle battle;
+    ASSERT_NE(battle.champion, nullptr);
+    const platform::SceneDrawList list = battle.Collect();
+    EXPECT_GT(list.Meshes().size(), 40u) << "scenery, slot markers and two champions";
+    EXPECT_EQ(list.Shadows().size(), 2u) << "one under each champion";
+    const auto label =
+        std::find_if(list.Widgets().begin(), list.Widgets().end(),
+                     [](const auto& w) { return w.kind == platform::WorldWidget::Kind::Label; });
+    ASSERT_NE(label, list.Widgets().end());
+    EXPECT_EQ(label->text, "1") << "the player's champion shows its level";
+
+    battle.board->slots[2]->GetSceneObject().GetComponent<MergeChampSlot>()->PlayMergeVFX();
+    const platform::SceneDrawList withEffect = battle.Collect();
+    EXPECT_TRUE(std::any_of(withEffect.Effects().begin(), withEffect.Effects().end(),
+                            [](const auto& e) { return e.name == "Merge"; }));
+}
+
+TEST(SceneDrawList, PosesFiguresFromTheirAnimatorAndShowsTheMaterialsFlashAndOutline) {
+    Battle battle;
+    ASSERT_NE(battle.champion, nullptr);
+    const float standing = battle.Top(battle.Collect());
+    battle.champion->DoDrag(true);
+    battle.world.Step(5);
+    ASSERT_TRUE(battle.champion->animator->IsInState("Drag"));
+    EXPECT_GT(battle.Top(battle.Collect()), standing + 0.2f) << "held up while dragged";
+    // The scene itself is left as the game made it: the pose is drawn only.
+    EXPECT_EQ(battle.champion->animator->GetSceneObject().GetTransform().LocalPosition(),
+              glm::vec3(0.f));
+
+    auto* body = battle.champion->GetSceneObject().GetComponentInChildren<engine::MeshRenderer>();
+    body->GetMaterial().SetFloat("_Lumin", 0.8f);
+    body->GetMaterial().SetFloat("_OtlWidth", 0.06f);
+    const platform::SceneDrawList list = battle.Collect();
+    EXPECT_TRUE(std::any_of(list.Meshes().begin(), list.Meshes().end(), [](const auto& m) {
+        return m.lumin == 0.8f && m.outlineWidth == 0.06f;
+    }));
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "engine/World.h"
+#include "game/core/GameSaveFile.h"
+#include "game/core/SaveLoad.h"
+#include "game/gameplay/GPExecutor.h"
+#include "game/gameplay/GPMerge.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIResult.h"
+#include "platform/ChildProcess.h"
+#include "platform/PictureFile.h"
+#include "platform/VirtualDisplay.h"
+#include "platform/WindowedGame.h"
+#include "scenes/SceneList.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using window_testing::ChildProcess;
+using window_testing::VirtualDisplay;
+
+#define SKIP_WITHOUT_XVFB()        \
+    if (VirtualDisplay::Missing()) \
+    GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)"
+
+TEST(PlayCommand, DrawsTheFramesAsked_WritesTheLastOne_ReportsTimes_AndSavesOnQuit) {
+    SKIP_WITHOUT_XVFB();
+    VirtualDisplay display(540, 960);
+    ASSERT_TRUE(display.Available());
+    testing_support::TempDir data;
+    const std::string shot = (data / "shot.png").string();
+    const std::string out = ChildProcess::Output(
+        {FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level", "error", "play",
+         "--mute", "--frames", "20", "--screenshot", shot, "--report-frames"});
+    EXPECT_TRUE(std::regex_match(out, std::regex("frames: 20 p50_ms: [0-9.]+ p95_ms: [0-9.]+ "
+                                                 "p99_ms: [0-9.]+ max_ms: [0-9.]+\n")))
+        << out;
+    std::string error;
+    const auto picture = platform::PictureFile::ReadPng(shot, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(picture->width, 540);
+    EXPECT_EQ(picture->height, 960);
+    EXPECT_TRUE(window_testing::HasDrawnPixels(*picture, 0.f, 1.f));
+    EXPECT_TRUE(std::filesystem::exists(data / "gamesave.gd")) << "the quit save ran";
+}
+
+TEST(PlayCommand, SigtermQuitsCleanlyWithTheQuitSave) {
+    SKIP_WITHOUT_XVFB();
+    VirtualDisplay display(540, 960);
+    ASSERT_TRUE(display.Available());
+    testing_support::TempDir data;
+    const auto playing = window_testing::StartPlaying(data.Path());
+    ChildProcess& game = *playing;
+    ASSERT_TRUE(game.Started());
+    std::filesystem::remove(data / "gamesave.gd");
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0);
+    EXPECT_TRUE(std::filesystem::exists(data / "gamesave.gd"))
+        << window_testing::ReadFile(data / "stderr.txt");
+}
+
+// The screenshot scenes: 360x640 on the fixed clock, the same picture on every run.
+class Screenshots : public testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_XVFB();
+        std::string why;
+        ASSERT_TRUE(game.Ready(why)) << why;
+    }
+    window_testing::WindowedGame game{360, 640};
+};
+
+TEST_F(Screenshots, FreshBattleScene) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(40);
+    const platform::Picture picture = game.Picture();
+    EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.f, 0.15f)) << "the HUD's top row";
+    EXPECT_TRUE(window_testing::MatchesReference(picture, "fresh_battle"));
+}
+
+TEST_F(Screenshots, MidFight) {
+    Kelm::SaveLoad::SaveFile().curGameLevel = 12;
+    Kelm::SaveLoad::SaveFile().player_board = "001102003000101000103002000104001000000000000";
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    GPExecutor::Instance()->StartGame();
+    game.Step(150);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "mid_fight"));
+}
+
+TEST_F(Screenshots, ResultPanel) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    GPExecutor::Instance()->StartGame();
+    UIManager& hud = *UIManager::Instance();
+    for (int frame = 0; frame < 60 * 60 && !hud.winResult->GetSceneObject().IsActiveSelf(); ++frame)
+        game.Step();
+    ASSERT_TRUE(hud.winResult->GetSceneObject().IsActiveSelf()) << "the first level is won";
+    game.Step(30);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "result_panel"));
+}
+
+}  // namespace
