@@ -41,8 +41,9 @@ struct Layout {
     glm::ivec2 buy{0};
     glm::ivec2 start{0};
     glm::ivec2 get{0};
-    glm::ivec2 bought{0};    // the slot the bought champion lands in
-    glm::ivec2 starting{0};  // the starting champion's slot
+    glm::ivec2 closeMerge{0};  // the first-merge panel's close button
+    glm::ivec2 bought{0};      // a slot a bought champion lands in
+    glm::ivec2 starting{0};    // the starting champion's slot
 };
 
 glm::ivec2 ToWindow(glm::vec2 screen) {
@@ -105,6 +106,12 @@ std::optional<Layout> ProbeLayout(std::string& whyNot) {
         return std::nullopt;
     }
     layout.get = ToWindow(CentreOf(*get));
+    const engine::SceneObject* close = hud.mergePanel->FindChild("Panel/Close");
+    if (!close) {
+        whyNot = "the first-merge panel has no close button";
+        return std::nullopt;
+    }
+    layout.closeMerge = ToWindow(CentreOf(*close->GetComponent<engine::Button>()));
     return layout;
 }
 
@@ -135,7 +142,9 @@ TEST(EndToEnd, APlayerBuysMergesFightsCollectsAndClosesAndTheSaveKeepsIt) {
     ASSERT_FALSE(windowId.empty()) << window_testing::ReadFile(data / "stderr.txt");
 
     Xdotool({"mousemove", At(layout->buy.x), At(layout->buy.y), "click", "1", "sleep", "1"});
-    // Drag the new champion onto the starting one: the two merge.
+    // A new player has no gold, so the button offers the advertisement, which (with advertising
+    // off) grants two champions at once. Drag one onto the starting one: the two merge, and the
+    // first merge of a level opens its panel, closed with its button.
     std::vector<std::string> drag{
         "mousemove", At(layout->bought.x), At(layout->bought.y), "mousedown", "1", "sleep", "0.2"};
     for (int step = 1; step <= 10; ++step) {
@@ -144,6 +153,8 @@ TEST(EndToEnd, APlayerBuysMergesFightsCollectsAndClosesAndTheSaveKeepsIt) {
     }
     drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1", "sleep", "1"});
     Xdotool(drag);
+    Xdotool({"mousemove", At(layout->closeMerge.x), At(layout->closeMerge.y), "click", "1", "sleep",
+             "0.5"});
     Xdotool({"mousemove", At(layout->start.x), At(layout->start.y), "click", "1"});
     // The first level's fight, then the result panel 4 s after it ends.
     std::this_thread::sleep_for(std::chrono::seconds(20));
@@ -166,8 +177,9 @@ TEST(EndToEnd, APlayerBuysMergesFightsCollectsAndClosesAndTheSaveKeepsIt) {
             R"("curGameLevel":(\d+),"gold":(\d+),"boughtFuzzle":(\d+),"boughtTinbolt":(\d+))")))
         << save;
     EXPECT_EQ(found[1], "1") << "the first level was won and the next one reached";
-    EXPECT_GE(std::stol(found[2]), 40) << "the win's gold was collected";
-    EXPECT_EQ(std::stoi(found[3]) + std::stoi(found[4]), 3) << "one champion was bought";
+    EXPECT_GE(std::stol(found[2]), 40) << "the win's gold (the first level pays 40) was collected";
+    EXPECT_EQ(std::stoi(found[3]) + std::stoi(found[4]), 4)
+        << "two champions came with the shop's advertisement, on top of the two counted at start";
 }
 
 }  // namespace
