@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -14,6 +15,7 @@
 #include "engine/Audio.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/tools/AutoPlayer.h"
 #include "platform/GameLoop.h"
 #include "platform/GameWindow.h"
 #include "platform/SdlAudioDevice.h"
@@ -95,10 +97,6 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
 
 int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     const auto started = std::chrono::steady_clock::now();
-    if (autoplay_) {
-        err << "fuzzbolt: play: --autoplay is not available yet: the autoplay bot is not built\n";
-        return kExitUsageError;
-    }
     // Declared first so SDL outlives the world, whose audio device it runs.
     std::unique_ptr<platform::SdlSession> session;
     // Broken data is reported before anything else, as the game would refuse it at start.
@@ -127,6 +125,12 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     run.screenshot = screenshot_;
     run.measure = reportFrames_;
     run.startedAt = started;
+    // The bot plays on until the window closes (or the frames run out), as a demo and soak test.
+    std::optional<AutoPlayer> bot;
+    if (autoplay_) {
+        bot.emplace(*world, std::numeric_limits<int>::max());
+        run.beforeStep = [&bot] { bot->Step(); };
+    }
     const bool written = loop.Run(run, error);
     if (reportFrames_)
         out << loop.Times().Report() << "\n";

@@ -52,6 +52,8 @@ bool GameLoop::Run(const LoopOptions& options, std::string& error) {
         if (source.IsMinimised())
             continue;
         const Clock::time_point start = Clock::now();
+        if (options.beforeStep)
+            options.beforeStep();
         world_.Step();
         ++frame;
         const bool last = options.frames > 0 && frame >= options.frames;

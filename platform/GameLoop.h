@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/FrameTimes.h"
@@ -19,6 +20,7 @@ struct LoopOptions {
     int frames = 0;                    // stop after this many frames; 0 runs until closed
     std::filesystem::path screenshot;  // write the last frame here as PNG; empty for none
     bool measure = false;              // run flat out (no frame cap) to measure frame times
+    std::function<void()> beforeStep;  // called before every world step (the autoplay bot)
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -48,6 +50,24 @@ TEST(PlayCommand, DrawsTheFramesAsked_WritesTheLastOne_ReportsTimes_AndSavesOnQu
     EXPECT_EQ(picture->height, 960);
     EXPECT_TRUE(window_testing::HasDrawnPixels(*picture, 0.f, 1.f));
     EXPECT_TRUE(std::filesystem::exists(data / "gamesave.gd")) << "the quit save ran";
+}
+
+// The bot plays in the window as it does headless: it wins the first level (about 18 s of a new
+// player's time, with the result panel's delays) and the quit save keeps the next one.
+TEST(PlayCommand, TheAutoplayBotPlaysInTheWindow) {
+    SKIP_WITHOUT_XVFB();
+    VirtualDisplay display(540, 960);
+    ASSERT_TRUE(display.Available());
+    testing_support::TempDir data;
+    ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
+                          "error", "play", "--mute", "--autoplay", "--frames", "2700"});
+    const std::string save =
+        ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
+                              "error", "save", "show", "--json"});
+    const nlohmann::json stored = nlohmann::json::parse(save, nullptr, false);
+    ASSERT_TRUE(stored.is_object()) << save;
+    EXPECT_GE(stored["curGameLevel"].get<int>(), 1) << save;
+    EXPECT_GT(stored["gold"].get<std::int64_t>(), 0) << save;
 }
 
 TEST(PlayCommand, SigtermQuitsCleanlyWithTheQuitSave) {
