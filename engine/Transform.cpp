@@ -20,9 +20,7 @@ void Transform::MarkMoved() {
         child->GetTransform().MarkMoved();
 }
 
-void Transform::Refresh() const {
-    if (!stale_)
-        return;
+void Transform::RefreshNow() const {
     if (const Transform* parent = Parent()) {
         parent->Refresh();
         worldRotation_ = parent->worldRotation_ * localRotation_;
@@ -37,19 +35,9 @@ void Transform::Refresh() const {
     stale_ = false;
 }
 
-glm::vec3 Transform::Position() const {
-    Refresh();
-    return worldPosition_;
-}
-
 void Transform::SetPosition(const glm::vec3& position) {
     const Transform* parent = Parent();
     SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
-}
-
-glm::quat Transform::Rotation() const {
-    Refresh();
-    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
@@ -61,11 +49,6 @@ void Transform::SetRotation(const glm::quat& rotation) {
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
     SetPosition(position);
     SetRotation(rotation);
-}
-
-glm::vec3 Transform::LossyScale() const {
-    Refresh();
-    return worldScale_;
 }
 
 glm::vec3 Transform::EulerAngles() const {

@@ -38,15 +38,24 @@ public:
     }
 
     // World position.
-    glm::vec3 Position() const;
+    glm::vec3 Position() const {
+        Refresh();
+        return worldPosition_;
+    }
     void SetPosition(const glm::vec3& position);
     // World rotation.
-    glm::quat Rotation() const;
+    glm::quat Rotation() const {
+        Refresh();
+        return worldRotation_;
+    }
     void SetRotation(const glm::quat& rotation);
     // Sets world position and rotation together.
     void SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation);
     // The product of the scales down the chain (exact when parents are not rotated).
-    glm::vec3 LossyScale() const;
+    glm::vec3 LossyScale() const {
+        Refresh();
+        return worldScale_;
+    }
     // Rotation as Euler angles in degrees (pitch, yaw, roll about x, y, z).
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(const glm::vec3& degrees);
@@ -81,7 +90,11 @@ public:
 
 private:
     // Brings the kept world values up to date.
-    void Refresh() const;
+    void Refresh() const {
+        if (stale_)
+            RefreshNow();
+    }
+    void RefreshNow() const;
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.f};
