@@ -65,7 +65,8 @@ void SimCommand::AddOptions(CLI::App& subcommand) {
     subcommand.add_option("--enemy", enemy_, "The enemy board (default: the level's entry)")
         ->type_name("POS")
         ->check(CheckBoard);
-    subcommand.add_option("--seed", seed_, "Seed of the fight's randomness (default: 1)");
+    subcommand.add_option("--seed", seed_, "Seed of the fight's randomness (default: 1)")
+        ->check(CLI::NonNegativeNumber);
     subcommand.add_flag("--json", json_, "Print one JSON object");
 }
 
