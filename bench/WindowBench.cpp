@@ -56,7 +56,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
         scenes::SetUpGame(*world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
         window->ApplyScreen(*world);
         world->AddFrameHook(engine::FramePhase::Render, [&] { window->Draw(*world); });
-        Kelm::SaveLoad::SaveFile().curGameLevel = 20;
+        Kelm::SaveLoad::SaveFile().curGameLevel = 21;  // not a tenth level: no scenery pop-up
         Kelm::SaveLoad::SaveFile().player_board = FullBoard(3);
         world->LoadScene(scenes::kMainScene);
         world->Step();
