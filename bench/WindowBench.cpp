@@ -4,16 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/Button.h"
 #include "engine/Log.h"
-#include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/SaveLoad.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
-#include "game/ui/UIManager.h"
 #include "platform/FrameTimes.h"
 #include "platform/GameWindow.h"
 #include "platform/SdlSession.h"
@@ -61,10 +58,6 @@ void BM_WindowBattleFrame(benchmark::State& state) {
         world->LoadScene(scenes::kMainScene);
         world->Step();
         window->Present();
-        // Reaching level 20 greets the player with a new world; they close it before the fight.
-        if (const engine::SceneObject* popup = UIManager::Instance()->environmentPopup.Get())
-            if (const engine::SceneObject* close = popup->FindChild("Panel/Close"))
-                close->GetComponent<engine::Button>()->onClick.Raise();
         const double firstFrameMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
