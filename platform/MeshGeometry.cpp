@@ -98,8 +98,12 @@ MeshGeometry MeshGeometry::Sphere(bool capsule, int segments, int latitudes) {
         for (int segment = 0; segment < segments; ++segment) {
             const auto a = static_cast<std::uint16_t>(ring * stride + segment);
             const auto b = static_cast<std::uint16_t>(a + stride);
-            mesh.Triangle(a, b, static_cast<std::uint16_t>(b + 1));
-            mesh.Triangle(a, static_cast<std::uint16_t>(b + 1), static_cast<std::uint16_t>(a + 1));
+            // At the poles a quad narrows to one triangle; its other half would have no area.
+            if (ring != rings - 1)
+                mesh.Triangle(a, b, static_cast<std::uint16_t>(b + 1));
+            if (ring != 0)
+                mesh.Triangle(a, static_cast<std::uint16_t>(b + 1),
+                              static_cast<std::uint16_t>(a + 1));
         }
     }
     return mesh;

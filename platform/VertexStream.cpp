@@ -21,21 +21,40 @@ VertexStream::VertexStream(std::initializer_list<int> attributeSizes) {
         offset += static_cast<std::size_t>(size);
         ++index;
     }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     glBindVertexArray(0);
 }
 
 VertexStream::~VertexStream() {
+    glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vao_);
+}
+
+void VertexStream::Upload(const std::vector<float>& vertices) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
+}
+
+void VertexStream::DrawIndexed(const std::vector<float>& vertices,
+                               const std::vector<std::uint32_t>& indices) {
+    if (vertices.empty() || indices.empty())
+        return;
+    Upload(vertices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
 }
 
 void VertexStream::DrawTriangles(const std::vector<float>& vertices) {
     if (vertices.empty())
         return;
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                 vertices.data(), GL_STREAM_DRAW);
+    Upload(vertices);
     glDrawArrays(GL_TRIANGLES, 0,
                  static_cast<GLsizei>(vertices.size() / static_cast<std::size_t>(stride_)));
     glBindVertexArray(0);

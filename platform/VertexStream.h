@@ -1,12 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <vector>
 
 namespace platform {
 
 // A vertex array fed anew every frame: interleaved floats with one attribute per entry of a
-// size list (attribute i takes sizes[i] floats), drawn as triangles.
+// size list (attribute i takes sizes[i] floats), drawn as triangles, either in order or by a
+// list of indices so that vertices shared by several triangles are shaded once.
 class VertexStream {
 public:
     explicit VertexStream(std::initializer_list<int> attributeSizes);
@@ -18,10 +20,16 @@ public:
     int Stride() const { return stride_; }
     // Uploads the vertices and draws them as triangles with the current program.
     void DrawTriangles(const std::vector<float>& vertices);
+    // Uploads the vertices and draws the triangles the indices (three each) make of them.
+    void DrawIndexed(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 
 private:
+    // Binds the vertex array and fills its buffer with the vertices.
+    void Upload(const std::vector<float>& vertices);
+
     unsigned vao_ = 0;
     unsigned buffer_ = 0;
+    unsigned indexBuffer_ = 0;
     int stride_ = 0;
 };
 

@@ -92,7 +92,11 @@ WorldRenderer::WorldRenderer()
 std::size_t WorldRenderer::MeshFor(const MeshInstance& instance) {
     const auto index = static_cast<std::size_t>(instance.shape);
     const glm::vec3 scale = Scale(instance.model);
-    if (std::max({scale.x, scale.y, scale.z}) >= kCoarseBelow)
+    // A capsule's facets run round its thin side, however long it is.
+    const float size = instance.shape == engine::PrimitiveShape::Capsule
+                           ? std::max(scale.x, scale.z)
+                           : std::max({scale.x, scale.y, scale.z});
+    if (size >= kCoarseBelow)
         return index;
     if (instance.shape == engine::PrimitiveShape::Sphere)
         return kShapeCount;
@@ -112,8 +116,9 @@ void WorldRenderer::Add(const MeshInstance& instance) {
     const bool outlined = instance.outlineWidth > 0.f && scale.x > kNoOutlineBelow;
     const glm::vec4& c = instance.color;
     const glm::vec4& o = instance.outlineColor;
-    for (std::uint16_t index : mesh.Indices()) {
-        const MeshVertex& vertex = mesh.Vertices()[index];
+    const auto bodyBase = static_cast<std::uint32_t>(bodyVertices_.size() / 10);
+    const auto outlineBase = static_cast<std::uint32_t>(outlineVertices_.size() / 6);
+    for (const MeshVertex& vertex : mesh.Vertices()) {
         glm::vec3 p = vertex.position;
         glm::vec3 n = vertex.normal;
         if (vertex.cap != 0.f) {
@@ -129,6 +134,11 @@ void WorldRenderer::Add(const MeshInstance& instance) {
         const glm::vec3 grown = world + normal * instance.outlineWidth;
         outlineVertices_.insert(outlineVertices_.end(), {grown.x, grown.y, grown.z, o.r, o.g, o.b});
     }
+    for (std::uint16_t index : mesh.Indices()) {
+        bodyIndices_.push_back(bodyBase + index);
+        if (outlined)
+            outlineIndices_.push_back(outlineBase + index);
+    }
 }
 
 void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
@@ -137,6 +147,8 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
         return;
     bodyVertices_.clear();
     outlineVertices_.clear();
+    bodyIndices_.clear();
+    outlineIndices_.clear();
     for (const MeshInstance& instance : list.Meshes())
         Add(instance);
 
@@ -152,12 +164,12 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     body_.Set("uViewProjection", viewProjection);
     body_.Set("uEye", eye);
     body_.Set("uLight", glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f)));
-    bodyStream_.DrawTriangles(bodyVertices_);
+    bodyStream_.DrawIndexed(bodyVertices_, bodyIndices_);
     // The outline is the grown copy's inside: only its back faces show around the edges.
     glCullFace(GL_FRONT);
     outline_.Use();
     outline_.Set("uViewProjection", viewProjection);
-    outlineStream_.DrawTriangles(outlineVertices_);
+    outlineStream_.DrawIndexed(outlineVertices_, outlineIndices_);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 }

@@ -43,6 +43,8 @@ private:
     std::array<MeshGeometry, kMeshCount> meshes_;
     std::vector<float> bodyVertices_;
     std::vector<float> outlineVertices_;
+    std::vector<std::uint32_t> bodyIndices_;
+    std::vector<std::uint32_t> outlineIndices_;
 };
 
 }  // namespace platform

@@ -97,8 +97,14 @@ TEST(MeshGeometry, EveryShapeIsClosedAndFacesOutwards) {
                 const glm::vec3 b = mesh.Vertices()[mesh.Indices()[i + 1]].position;
                 const glm::vec3 c = mesh.Vertices()[mesh.Indices()[i + 2]].position;
                 const glm::vec3 normal = glm::cross(b - a, c - a);
-                if (glm::length(normal) < 1e-6f)
-                    continue;  // the capsule's equator band is flat until stretched
+                if (glm::length(normal) < 1e-6f) {
+                    // Only the capsule's equator band is flat, until it is stretched; any other
+                    // triangle without area is work for nothing.
+                    const float height = std::max({std::abs(a.y), std::abs(b.y), std::abs(c.y)});
+                    EXPECT_TRUE(shape == S::Capsule && height < 1e-6f)
+                        << static_cast<int>(shape) << " triangle " << i / 3 << " has no area";
+                    continue;
+                }
                 // Counter-clockwise from outside: the face normal points away from the centre.
                 EXPECT_GT(glm::dot(normal, (a + b + c) / 3.f), 0.f)
                     << static_cast<int>(shape) << " triangle " << i / 3;
