@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Mesh.h"
 #include "platform/SceneDrawList.h"
@@ -15,6 +16,11 @@ constexpr std::size_t kShapeCount = 6;  // engine::PrimitiveShape None to Quad
 constexpr float kCoarseBelow = 0.4f;
 // Parts thinner than this get no outline: it would only blot them out.
 constexpr float kNoOutlineBelow = 0.12f;
+// Parts larger than this are scenery that spans the view, like the ground and the sky. They are
+// outlined along their rims only: the outline of their broad faces lies hidden behind them,
+// yet would cost as much as a layer over the whole view. And they are drawn after everything
+// else, so that depth testing turns away their hidden pixels before they are shaded.
+constexpr float kSpansViewAbove = 10.f;
 
 const char* kBodyVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -76,6 +82,11 @@ glm::vec3 Scale(const glm::mat4& model) {
             glm::length(glm::vec3(model[2]))};
 }
 
+float Largest(const MeshInstance& instance) {
+    const glm::vec3 scale = Scale(instance.model);
+    return std::max({scale.x, scale.y, scale.z});
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer()
@@ -114,6 +125,9 @@ void WorldRenderer::Add(const MeshInstance& instance) {
     const glm::vec3 inverseSquare = 1.f / glm::max(scale * scale, glm::vec3(1e-8f));
     const glm::mat3 linear(instance.model);
     const bool outlined = instance.outlineWidth > 0.f && scale.x > kNoOutlineBelow;
+    const bool spans = Largest(instance) > kSpansViewAbove;
+    const auto thinnest = static_cast<glm::length_t>(
+        scale.x <= scale.y && scale.x <= scale.z ? 0 : (scale.y <= scale.z ? 1 : 2));
     const glm::vec4& c = instance.color;
     const glm::vec4& o = instance.outlineColor;
     const auto bodyBase = static_cast<std::uint32_t>(bodyVertices_.size() / 10);
@@ -134,10 +148,14 @@ void WorldRenderer::Add(const MeshInstance& instance) {
         const glm::vec3 grown = world + normal * instance.outlineWidth;
         outlineVertices_.insert(outlineVertices_.end(), {grown.x, grown.y, grown.z, o.r, o.g, o.b});
     }
-    for (std::uint16_t index : mesh.Indices()) {
-        bodyIndices_.push_back(bodyBase + index);
-        if (outlined)
-            outlineIndices_.push_back(outlineBase + index);
+    const std::vector<std::uint16_t>& indices = mesh.Indices();
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+        for (std::size_t corner = i; corner < i + 3; ++corner)
+            bodyIndices_.push_back(bodyBase + indices[corner]);
+        if (!outlined || (spans && std::abs(mesh.Vertices()[indices[i]].normal[thinnest]) > 0.9f))
+            continue;
+        for (std::size_t corner = i; corner < i + 3; ++corner)
+            outlineIndices_.push_back(outlineBase + indices[corner]);
     }
 }
 
@@ -149,8 +167,19 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     outlineVertices_.clear();
     bodyIndices_.clear();
     outlineIndices_.clear();
-    for (const MeshInstance& instance : list.Meshes())
-        Add(instance);
+    spanning_.clear();
+    for (const MeshInstance& instance : list.Meshes()) {
+        if (Largest(instance) > kSpansViewAbove)
+            spanning_.push_back(&instance);
+        else
+            Add(instance);
+    }
+    // The larger, the further behind it usually lies: the sky after the ground.
+    std::sort(spanning_.begin(), spanning_.end(), [](const MeshInstance* a, const MeshInstance* b) {
+        return Largest(*a) < Largest(*b);
+    });
+    for (const MeshInstance* instance : spanning_)
+        Add(*instance);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -45,6 +45,8 @@ private:
     std::vector<float> outlineVertices_;
     std::vector<std::uint32_t> bodyIndices_;
     std::vector<std::uint32_t> outlineIndices_;
+    // This frame's parts that span the view, drawn last.
+    std::vector<const MeshInstance*> spanning_;
 };
 
 }  // namespace platform
