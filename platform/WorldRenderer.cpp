@@ -16,6 +16,11 @@ constexpr std::size_t kShapeCount = 6;  // engine::PrimitiveShape None to Quad
 constexpr float kCoarseBelow = 0.4f;
 // Parts thinner than this get no outline: it would only blot them out.
 constexpr float kNoOutlineBelow = 0.12f;
+// A corner of an outline whose normal points further than this from the eye (the cosine of the
+// angle to the line of sight) lies well behind its part's silhouette. A triangle of such corners
+// is hidden by the part's own front and is left out of the outline: on the parts that get an
+// outline, their outline reaches past the silhouette only within some thirty degrees of it.
+constexpr float kHiddenBehind = 0.75f;
 // Parts larger than this are scenery that spans the view, like the ground and the sky. They are
 // outlined along their rims only: the outline of their broad faces lies hidden behind them,
 // yet would cost as much as a layer over the whole view. And they are drawn after everything
@@ -116,7 +121,7 @@ std::size_t WorldRenderer::MeshFor(const MeshInstance& instance) {
     return index;
 }
 
-void WorldRenderer::Add(const MeshInstance& instance) {
+void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye) {
     const MeshGeometry& mesh = meshes_[MeshFor(instance)];
     const glm::vec3 scale = Scale(instance.model);
     // Capsule ends stay round: the half-spheres squash to the thin side and move apart to the
@@ -132,6 +137,7 @@ void WorldRenderer::Add(const MeshInstance& instance) {
     const glm::vec4& o = instance.outlineColor;
     const auto bodyBase = static_cast<std::uint32_t>(bodyVertices_.size() / 10);
     const auto outlineBase = static_cast<std::uint32_t>(outlineVertices_.size() / 6);
+    hidden_.clear();
     for (const MeshVertex& vertex : mesh.Vertices()) {
         glm::vec3 p = vertex.position;
         glm::vec3 n = vertex.normal;
@@ -145,6 +151,7 @@ void WorldRenderer::Add(const MeshInstance& instance) {
                                                    normal.z, c.r, c.g, c.b, instance.lumin});
         if (!outlined)
             continue;
+        hidden_.push_back(glm::dot(normal, glm::normalize(world - eye)) > kHiddenBehind);
         const glm::vec3 grown = world + normal * instance.outlineWidth;
         outlineVertices_.insert(outlineVertices_.end(), {grown.x, grown.y, grown.z, o.r, o.g, o.b});
     }
@@ -172,14 +179,14 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
         if (Largest(instance) > kSpansViewAbove)
             spanning_.push_back(&instance);
         else
-            Add(instance);
+            Add(instance, eye);
     }
     // The larger, the further behind it usually lies: the sky after the ground.
     std::sort(spanning_.begin(), spanning_.end(), [](const MeshInstance* a, const MeshInstance* b) {
         return Largest(*a) < Largest(*b);
     });
     for (const MeshInstance* instance : spanning_)
-        Add(*instance);
+        Add(*instance, eye);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

@@ -33,8 +33,8 @@ private:
 
     // Which mesh draws an instance: small spheres and capsules take the coarse ones.
     static std::size_t MeshFor(const MeshInstance& instance);
-    // Appends an instance's triangles to this frame's streams.
-    void Add(const MeshInstance& instance);
+    // Appends an instance's triangles to this frame's streams, seen from `eye`.
+    void Add(const MeshInstance& instance, const glm::vec3& eye);
 
     ShaderProgram body_;
     ShaderProgram outline_;
@@ -47,6 +47,8 @@ private:
     std::vector<std::uint32_t> outlineIndices_;
     // This frame's parts that span the view, drawn last.
     std::vector<const MeshInstance*> spanning_;
+    // For each corner of the instance being added: its outline lies hidden behind the part.
+    std::vector<bool> hidden_;
 };
 
 }  // namespace platform
