@@ -24,8 +24,11 @@ constexpr float kHiddenBehind = 0.75f;
 // Parts larger than this are scenery that spans the view, like the ground and the sky. They are
 // outlined along their rims only: the outline of their broad faces lies hidden behind them,
 // yet would cost as much as a layer over the whole view. And they are drawn after everything
-// else, so that depth testing turns away their hidden pixels before they are shaded.
+// else.
 constexpr float kSpansViewAbove = 10.f;
+// Farther than anything in a scene, in world units: the draw order puts scenery that spans the
+// view behind it.
+constexpr float kFarthest = 1e6f;
 
 const char* kBodyVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -174,18 +177,20 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     outlineVertices_.clear();
     bodyIndices_.clear();
     outlineIndices_.clear();
-    spanning_.clear();
+    // Near parts first, so that depth testing turns away the hidden pixels of those behind them
+    // before they are shaded; scenery that spans the view last, the larger the later (the sky
+    // after the ground).
+    order_.clear();
     for (const MeshInstance& instance : list.Meshes()) {
-        if (Largest(instance) > kSpansViewAbove)
-            spanning_.push_back(&instance);
-        else
-            Add(instance, eye);
+        const float largest = Largest(instance);
+        const float key = largest > kSpansViewAbove
+                              ? kFarthest + largest
+                              : glm::distance(glm::vec3(instance.model[3]), eye);
+        order_.emplace_back(key, &instance);
     }
-    // The larger, the further behind it usually lies: the sky after the ground.
-    std::sort(spanning_.begin(), spanning_.end(), [](const MeshInstance* a, const MeshInstance* b) {
-        return Largest(*a) < Largest(*b);
-    });
-    for (const MeshInstance* instance : spanning_)
+    std::sort(order_.begin(), order_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [key, instance] : order_)
         Add(*instance, eye);
 
     glEnable(GL_DEPTH_TEST);

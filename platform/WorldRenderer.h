@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/MeshGeometry.h"
@@ -45,8 +46,8 @@ private:
     std::vector<float> outlineVertices_;
     std::vector<std::uint32_t> bodyIndices_;
     std::vector<std::uint32_t> outlineIndices_;
-    // This frame's parts that span the view, drawn last.
-    std::vector<const MeshInstance*> spanning_;
+    // This frame's instances by their place in the draw order.
+    std::vector<std::pair<float, const MeshInstance*>> order_;
     // For each corner of the instance being added: its outline lies hidden behind the part.
     std::vector<bool> hidden_;
 };
