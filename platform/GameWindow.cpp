@@ -102,12 +102,15 @@ void GameWindow::ApplyScreen(engine::World& world) const {
 void GameWindow::Draw(engine::World& world) {
     ApplyScreen(world);
     const glm::ivec2 drawable = viewport_.Drawable();
-    glViewport(0, 0, drawable.x, drawable.y);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const glm::ivec2 origin = viewport_.Origin();
     const glm::ivec2 size = viewport_.Size();
+    // Bars only where the view leaves room for them.
+    if (size != drawable) {
+        glViewport(0, 0, drawable.x, drawable.y);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(kBarColor.r, kBarColor.g, kBarColor.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glViewport(origin.x, origin.y, size.x, size.y);
     glEnable(GL_SCISSOR_TEST);
     glScissor(origin.x, origin.y, size.x, size.y);
