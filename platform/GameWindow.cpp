@@ -125,7 +125,8 @@ void GameWindow::Draw(engine::World& world) {
         projection = camera->ProjectionMatrix();
         const glm::mat4 viewProjection = projection * view;
         const glm::vec3 eye = camera->GetTransform().Position();
-        world_->Draw(list_, viewProjection, eye);
+        world_->Draw(list_, viewProjection, eye,
+                     projection[1][1] * 0.5f * static_cast<float>(size.y));
         effects_->Draw(list_, viewProjection, view, world.GetTime().RealTime());
     }
     ui_->Draw(world, list_, glm::vec2(size), camera != nullptr, projection * view, projection);

@@ -8,24 +8,32 @@
 namespace platform {
 namespace {
 
-constexpr int kCylinderSegments = 12;  // around the y axis
-constexpr int kSphereSegments = 10;    // around the y axis, spheres and capsules
-constexpr int kSphereRings = 6;        // pole to pole
-constexpr int kCoarseSegments = 7;     // the same for parts that show small
-constexpr int kCoarseRings = 4;
+// How finely the round shapes are cut at each detail.
+struct Facets {
+    int segments;          // spheres and capsules, around the y axis
+    int sphereRings;       // pole to pole
+    int capsuleRings;      // pole to pole over both caps; even, so the caps meet at the equator
+    int cylinderSegments;  // around the y axis
+};
+
+// By MeshGeometry::Detail.
+constexpr std::array<Facets, 3> kFacets{{
+    {10, 6, 6, 12},
+    {7, 4, 4, 8},
+    {6, 3, 2, 6},
+}};
 
 }  // namespace
 
-MeshGeometry MeshGeometry::Of(engine::PrimitiveShape shape, bool coarse) {
-    const int segments = coarse ? kCoarseSegments : kSphereSegments;
-    const int rings = coarse ? kCoarseRings : kSphereRings;
+MeshGeometry MeshGeometry::Of(engine::PrimitiveShape shape, Detail detail) {
+    const Facets& facets = kFacets[static_cast<std::size_t>(detail)];
     switch (shape) {
         case engine::PrimitiveShape::Sphere:
-            return Sphere(false, segments, rings);
+            return Sphere(false, facets.segments, facets.sphereRings);
         case engine::PrimitiveShape::Capsule:
-            return Sphere(true, segments, rings);
+            return Sphere(true, facets.segments, facets.capsuleRings);
         case engine::PrimitiveShape::Cylinder:
-            return Cylinder();
+            return Cylinder(facets.cylinderSegments);
         case engine::PrimitiveShape::Quad:
             return Quad();
         case engine::PrimitiveShape::Box:
@@ -109,15 +117,16 @@ MeshGeometry MeshGeometry::Sphere(bool capsule, int segments, int latitudes) {
     return mesh;
 }
 
-MeshGeometry MeshGeometry::Cylinder() {
+MeshGeometry MeshGeometry::Cylinder(int segments) {
     MeshGeometry mesh;
-    for (int segment = 0; segment <= kCylinderSegments; ++segment) {
-        const float phi = glm::two_pi<float>() * static_cast<float>(segment) / kCylinderSegments;
+    for (int segment = 0; segment <= segments; ++segment) {
+        const float phi =
+            glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
         const glm::vec3 normal{std::sin(phi), 0.f, std::cos(phi)};
         mesh.Add({normal * 0.5f + glm::vec3(0, 0.5f, 0), normal, 0.f});
         mesh.Add({normal * 0.5f - glm::vec3(0, 0.5f, 0), normal, 0.f});
     }
-    for (int segment = 0; segment < kCylinderSegments; ++segment) {
+    for (int segment = 0; segment < segments; ++segment) {
         const auto top = static_cast<std::uint16_t>(segment * 2);
         const auto bottom = static_cast<std::uint16_t>(top + 1);
         mesh.Triangle(top, bottom, static_cast<std::uint16_t>(bottom + 2));
@@ -128,12 +137,12 @@ MeshGeometry MeshGeometry::Cylinder() {
         const glm::vec3 normal{0.f, side, 0.f};
         const std::uint16_t centre = mesh.Add({normal * 0.5f, normal, 0.f});
         const auto first = static_cast<std::uint16_t>(mesh.vertices_.size());
-        for (int segment = 0; segment <= kCylinderSegments; ++segment) {
+        for (int segment = 0; segment <= segments; ++segment) {
             const float phi =
-                glm::two_pi<float>() * static_cast<float>(segment) / kCylinderSegments;
+                glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
             mesh.Add({{0.5f * std::sin(phi), 0.5f * side, 0.5f * std::cos(phi)}, normal, 0.f});
         }
-        for (int segment = 0; segment < kCylinderSegments; ++segment) {
+        for (int segment = 0; segment < segments; ++segment) {
             const auto a = static_cast<std::uint16_t>(first + segment);
             const auto b = static_cast<std::uint16_t>(a + 1);
             if (side > 0)

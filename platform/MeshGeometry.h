@@ -23,9 +23,12 @@ struct MeshVertex {
 // rendering fast.
 class MeshGeometry {
 public:
+    // How finely spheres, capsules and cylinders are rounded: fewer facets for parts that show
+    // smaller on screen.
+    enum class Detail { Fine, Coarse, Rough };
+
     // The geometry of a primitive; a quad lies in the xy plane facing +z. None gives a box.
-    // `coarse` rounds spheres and capsules with fewer facets, for parts that show small.
-    static MeshGeometry Of(engine::PrimitiveShape shape, bool coarse = false);
+    static MeshGeometry Of(engine::PrimitiveShape shape, Detail detail = Detail::Fine);
 
     const std::vector<MeshVertex>& Vertices() const { return vertices_; }
     const std::vector<std::uint16_t>& Indices() const { return indices_; }
@@ -33,7 +36,7 @@ public:
 private:
     static MeshGeometry Box();
     static MeshGeometry Sphere(bool capsule, int segments, int rings);
-    static MeshGeometry Cylinder();
+    static MeshGeometry Cylinder(int segments);
     static MeshGeometry Quad();
     // Adds a vertex and returns its index.
     std::uint16_t Add(const MeshVertex& vertex);

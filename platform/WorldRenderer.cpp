@@ -1,6 +1,7 @@
 #include "platform/WorldRenderer.h"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -11,16 +12,13 @@
 namespace platform {
 namespace {
 
-constexpr std::size_t kShapeCount = 6;  // engine::PrimitiveShape None to Quad
-// Spheres and capsules smaller than this (world units) take the coarse meshes.
-constexpr float kCoarseBelow = 0.4f;
+// Round parts at least this wide on screen (pixels) take the finest meshes, those at least
+// kCoarseFrom wide the coarse ones, and smaller ones the roughest: more facets than pixels
+// cost the software renderer dearly and show nothing.
+constexpr float kFineFrom = 32.f;
+constexpr float kCoarseFrom = 12.f;
 // Parts thinner than this get no outline: it would only blot them out.
 constexpr float kNoOutlineBelow = 0.12f;
-// A corner of an outline whose normal points further than this from the eye (the cosine of the
-// angle to the line of sight) lies well behind its part's silhouette. A triangle of such corners
-// is hidden by the part's own front and is left out of the outline: on the parts that get an
-// outline, their outline reaches past the silhouette only within some thirty degrees of it.
-constexpr float kHiddenBehind = 0.75f;
 // Parts larger than this are scenery that spans the view, like the ground and the sky. They are
 // outlined along their rims only: the outline of their broad faces lies hidden behind them,
 // yet would cost as much as a layer over the whole view. And they are drawn after everything
@@ -102,30 +100,29 @@ WorldRenderer::WorldRenderer()
       outline_("outline", kOutlineVertexShader, kOutlineFragmentShader),
       bodyStream_({3, 3, 4}),
       outlineStream_({3, 3}) {
-    for (std::size_t index = 0; index < kShapeCount; ++index)
-        meshes_[index] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(index));
-    meshes_[kShapeCount] = MeshGeometry::Of(engine::PrimitiveShape::Sphere, true);
-    meshes_[kShapeCount + 1] = MeshGeometry::Of(engine::PrimitiveShape::Capsule, true);
+    for (std::size_t shape = 0; shape < kShapeCount; ++shape)
+        for (std::size_t detail = 0; detail < kDetailCount; ++detail)
+            meshes_[shape][detail] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(shape),
+                                                      static_cast<MeshGeometry::Detail>(detail));
 }
 
-std::size_t WorldRenderer::MeshFor(const MeshInstance& instance) {
-    const auto index = static_cast<std::size_t>(instance.shape);
+const MeshGeometry& WorldRenderer::MeshFor(const MeshInstance& instance, const glm::vec3& eye,
+                                           float focalPixels) const {
     const glm::vec3 scale = Scale(instance.model);
     // A capsule's facets run round its thin side, however long it is.
     const float size = instance.shape == engine::PrimitiveShape::Capsule
                            ? std::max(scale.x, scale.z)
                            : std::max({scale.x, scale.y, scale.z});
-    if (size >= kCoarseBelow)
-        return index;
-    if (instance.shape == engine::PrimitiveShape::Sphere)
-        return kShapeCount;
-    if (instance.shape == engine::PrimitiveShape::Capsule)
-        return kShapeCount + 1;
-    return index;
+    const float distance = std::max(glm::distance(glm::vec3(instance.model[3]), eye), 1e-3f);
+    const float pixels = size * focalPixels / distance;
+    const MeshGeometry::Detail detail = pixels >= kFineFrom     ? MeshGeometry::Detail::Fine
+                                        : pixels >= kCoarseFrom ? MeshGeometry::Detail::Coarse
+                                                                : MeshGeometry::Detail::Rough;
+    return meshes_[static_cast<std::size_t>(instance.shape)][static_cast<std::size_t>(detail)];
 }
 
-void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye) {
-    const MeshGeometry& mesh = meshes_[MeshFor(instance)];
+void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels) {
+    const MeshGeometry& mesh = MeshFor(instance, eye, focalPixels);
     const glm::vec3 scale = Scale(instance.model);
     // Capsule ends stay round: the half-spheres squash to the thin side and move apart to the
     // full length.
@@ -140,7 +137,6 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye) {
     const glm::vec4& o = instance.outlineColor;
     const auto bodyBase = static_cast<std::uint32_t>(bodyVertices_.size() / 10);
     const auto outlineBase = static_cast<std::uint32_t>(outlineVertices_.size() / 6);
-    hidden_.clear();
     for (const MeshVertex& vertex : mesh.Vertices()) {
         glm::vec3 p = vertex.position;
         glm::vec3 n = vertex.normal;
@@ -154,23 +150,32 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye) {
                                                    normal.z, c.r, c.g, c.b, instance.lumin});
         if (!outlined)
             continue;
-        hidden_.push_back(glm::dot(normal, glm::normalize(world - eye)) > kHiddenBehind);
         const glm::vec3 grown = world + normal * instance.outlineWidth;
         outlineVertices_.insert(outlineVertices_.end(), {grown.x, grown.y, grown.z, o.r, o.g, o.b});
     }
+    // Triangles the view culls are left out here already: the software renderer would set up
+    // each of them only to turn it away.
+    const auto facesEye = [&eye](const float* stream, std::size_t stride, std::uint32_t a,
+                                 std::uint32_t b, std::uint32_t c) {
+        const auto at = [&](std::uint32_t v) { return glm::make_vec3(stream + v * stride); };
+        const glm::vec3 pa = at(a);
+        return glm::dot(glm::cross(at(b) - pa, at(c) - pa), eye - pa) > 0.f;
+    };
     const std::vector<std::uint16_t>& indices = mesh.Indices();
     for (std::size_t i = 0; i < indices.size(); i += 3) {
-        for (std::size_t corner = i; corner < i + 3; ++corner)
-            bodyIndices_.push_back(bodyBase + indices[corner]);
-        if (!outlined || (spans && std::abs(mesh.Vertices()[indices[i]].normal[thinnest]) > 0.9f))
+        const std::uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (facesEye(bodyVertices_.data(), 10, bodyBase + a, bodyBase + b, bodyBase + c))
+            bodyIndices_.insert(bodyIndices_.end(), {bodyBase + a, bodyBase + b, bodyBase + c});
+        if (!outlined || (spans && std::abs(mesh.Vertices()[a].normal[thinnest]) > 0.9f) ||
+            facesEye(outlineVertices_.data(), 6, outlineBase + a, outlineBase + b, outlineBase + c))
             continue;
-        for (std::size_t corner = i; corner < i + 3; ++corner)
-            outlineIndices_.push_back(outlineBase + indices[corner]);
+        outlineIndices_.insert(outlineIndices_.end(),
+                               {outlineBase + a, outlineBase + b, outlineBase + c});
     }
 }
 
 void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
-                         const glm::vec3& eye) {
+                         const glm::vec3& eye, float focalPixels) {
     if (!body_.IsValid() || !outline_.IsValid())
         return;
     bodyVertices_.clear();
@@ -191,7 +196,7 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     std::sort(order_.begin(), order_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [key, instance] : order_)
-        Add(*instance, eye);
+        Add(*instance, eye, focalPixels);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

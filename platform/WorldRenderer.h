@@ -25,31 +25,33 @@ class WorldRenderer {
 public:
     WorldRenderer();
 
-    // Draws the list's meshes with the camera's matrices; `eye` is the camera position.
-    void Draw(const SceneDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye);
+    // Draws the list's meshes with the camera's matrices; `eye` is the camera position and
+    // `focalPixels` how many pixels of the view a unit spans one unit in front of the camera.
+    void Draw(const SceneDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
+              float focalPixels);
 
 private:
-    // The primitive shapes by their number, then coarse spheres and coarse capsules.
-    static constexpr std::size_t kMeshCount = 8;
+    static constexpr std::size_t kShapeCount = 6;   // engine::PrimitiveShape None to Quad
+    static constexpr std::size_t kDetailCount = 3;  // MeshGeometry::Detail Fine to Rough
 
-    // Which mesh draws an instance: small spheres and capsules take the coarse ones.
-    static std::size_t MeshFor(const MeshInstance& instance);
+    // Which mesh draws an instance: the smaller it shows, the fewer its facets.
+    const MeshGeometry& MeshFor(const MeshInstance& instance, const glm::vec3& eye,
+                                float focalPixels) const;
     // Appends an instance's triangles to this frame's streams, seen from `eye`.
-    void Add(const MeshInstance& instance, const glm::vec3& eye);
+    void Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels);
 
     ShaderProgram body_;
     ShaderProgram outline_;
     VertexStream bodyStream_;
     VertexStream outlineStream_;
-    std::array<MeshGeometry, kMeshCount> meshes_;
+    // By shape and detail.
+    std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
     std::vector<float> bodyVertices_;
     std::vector<float> outlineVertices_;
     std::vector<std::uint32_t> bodyIndices_;
     std::vector<std::uint32_t> outlineIndices_;
     // This frame's instances by their place in the draw order.
     std::vector<std::pair<float, const MeshInstance*>> order_;
-    // For each corner of the instance being added: its outline lies hidden behind the part.
-    std::vector<bool> hidden_;
 };
 
 }  // namespace platform

@@ -89,8 +89,9 @@ TEST(SoundBank, EveryEffectSoundsAndClipNamesFindTheirEffect) {
 TEST(MeshGeometry, EveryShapeIsClosedAndFacesOutwards) {
     using S = engine::PrimitiveShape;
     for (S shape : {S::Box, S::Sphere, S::Capsule, S::Cylinder}) {
-        for (bool coarse : {false, true}) {
-            const auto mesh = platform::MeshGeometry::Of(shape, coarse);
+        using D = platform::MeshGeometry::Detail;
+        for (D detail : {D::Fine, D::Coarse, D::Rough}) {
+            const auto mesh = platform::MeshGeometry::Of(shape, detail);
             ASSERT_EQ(mesh.Indices().size() % 3, 0u);
             for (std::size_t i = 0; i < mesh.Indices().size(); i += 3) {
                 const glm::vec3 a = mesh.Vertices()[mesh.Indices()[i]].position;
