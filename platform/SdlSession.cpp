@@ -3,16 +3,36 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <sched.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "engine/Log.h"
 
 namespace platform {
+namespace {
+
+// Mesa's software renderer shades with one thread per core the game may run on. When the system
+// sets one of them aside for a moment, the frame waits for that thread's last tiles; one thread
+// more keeps the cores busy and takes most of the frame-time spikes away on a machine of two
+// cores. A player's own setting stays; other drivers ignore it.
+void ShareSoftwareRendering() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) != 0)
+        return;
+    setenv("LP_NUM_THREADS", std::to_string(CPU_COUNT(&cores) + 1).c_str(), 0);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlSession> SdlSession::Start(std::string& error) {
     // Mouse events that SDL makes up from touches would press twice: touches are read as such.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    ShareSoftwareRendering();
     // Nothing to show on without a window system (SDL would fall back to drawing off screen).
     if (!SDL_getenv("SDL_VIDEODRIVER") && !SDL_getenv("DISPLAY") &&
         !SDL_getenv("WAYLAND_DISPLAY")) {
