@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/Mesh.h"
 #include "platform/SceneDrawList.h"
@@ -28,43 +29,74 @@ constexpr float kSpansViewAbove = 10.f;
 // view behind it.
 constexpr float kFarthest = 1e6f;
 
-const char* kBodyVertexShader = R"(#version 330 core
+constexpr const char* kVersion = "#version 330 core\n";
+
+// A lit corner: its colour (a touch lighter facing up), its light, its rim at grazing angles and
+// its hit flash.
+constexpr const char* kLitCorner = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;  // rgb, hit-flash brightness
 uniform mat4 uViewProjection;
 uniform vec3 uEye;
 uniform vec3 uLight;
+void LightCorner(out vec3 color, out float light, out float rim, out float lumin) {
+    vec3 n = normalize(aNormal);
+    light = dot(n, uLight);
+    rim = 1.0 - max(dot(n, normalize(uEye - aPosition)), 0.0);
+    color = aColor.rgb * (1.0 + 0.06 * n.y);
+    lumin = aColor.a;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+// The toon look: three soft-edged bands (shade, half light, full light), a warm rim, and the hit
+// flash brightening towards white.
+constexpr const char* kToon = R"(
+vec3 Toon(vec3 color, float light, float rim, float lumin) {
+    float band = mix(0.58, 0.8, smoothstep(-0.12, -0.02, light));
+    band = mix(band, 1.0, smoothstep(0.38, 0.46, light));
+    vec3 lit = color * band + smoothstep(0.55, 0.85, rim) * vec3(0.18, 0.17, 0.16);
+    return mix(lit, vec3(1.0), lumin * 0.85);
+}
+)";
+
+// Parts shaded at every pixel, so that the bands follow their curves.
+const std::string kPartVertexShader = std::string(kVersion) + kLitCorner + R"(
 out vec3 vColor;
 out float vLight;
 out float vRim;
 out float vLumin;
 void main() {
-    vec3 n = normalize(aNormal);
-    vLight = dot(n, uLight);
-    vRim = 1.0 - max(dot(n, normalize(uEye - aPosition)), 0.0);
-    vColor = aColor.rgb * (1.0 + 0.06 * n.y);
-    vLumin = aColor.a;
-    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    LightCorner(vColor, vLight, vRim, vLumin);
 }
 )";
-
-const char* kBodyFragmentShader = R"(#version 330 core
+const std::string kPartFragmentShader = std::string(kVersion) + kToon + R"(
 in vec3 vColor;
 in float vLight;
 in float vRim;
 in float vLumin;
 out vec4 fragColor;
 void main() {
-    // Three soft-edged bands: shade, half light, full light; a warm rim at grazing angles.
-    float light = mix(0.58, 0.8, smoothstep(-0.12, -0.02, vLight));
-    light = mix(light, 1.0, smoothstep(0.38, 0.46, vLight));
-    vec3 color = vColor * light + smoothstep(0.55, 0.85, vRim) * vec3(0.18, 0.17, 0.16);
-    fragColor = vec4(mix(color, vec3(1.0), vLumin * 0.85), 1.0);
+    fragColor = vec4(Toon(vColor, vLight, vRim, vLumin), 1.0);
 }
 )";
 
-const char* kOutlineVertexShader = R"(#version 330 core
+// Scenery that spans the view is shaded at its corners: its broad faces are flat, so their
+// light is the same at every pixel, and the software renderer is spared the toon work over most
+// of the view. They take no rim: their far corners lie at grazing angles well outside the view,
+// and their rim would bleed inwards.
+const std::string kSceneryVertexShader = std::string(kVersion) + kLitCorner + kToon + R"(
+out vec3 vColor;
+void main() {
+    vec3 color;
+    float light, rim, lumin;
+    LightCorner(color, light, rim, lumin);
+    vColor = Toon(color, light, 0.0, lumin);
+}
+)";
+
+const std::string kOutlineVertexShader = std::string(kVersion) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aColor;
 uniform mat4 uViewProjection;
@@ -75,7 +107,8 @@ void main() {
 }
 )";
 
-const char* kOutlineFragmentShader = R"(#version 330 core
+// Scenery and outlines: the colour their corners were given.
+const std::string kFlatFragmentShader = std::string(kVersion) + R"(
 in vec3 vColor;
 out vec4 fragColor;
 void main() {
@@ -96,10 +129,12 @@ float Largest(const MeshInstance& instance) {
 }  // namespace
 
 WorldRenderer::WorldRenderer()
-    : body_("world", kBodyVertexShader, kBodyFragmentShader),
-      outline_("outline", kOutlineVertexShader, kOutlineFragmentShader),
-      bodyStream_({3, 3, 4}),
-      outlineStream_({3, 3}) {
+    : partProgram_("parts", kPartVertexShader.c_str(), kPartFragmentShader.c_str()),
+      sceneryProgram_("scenery", kSceneryVertexShader.c_str(), kFlatFragmentShader.c_str()),
+      outlineProgram_("outline", kOutlineVertexShader.c_str(), kFlatFragmentShader.c_str()),
+      parts_({3, 3, 4}),
+      scenery_({3, 3, 4}),
+      outlines_({3, 3}) {
     for (std::size_t shape = 0; shape < kShapeCount; ++shape)
         for (std::size_t detail = 0; detail < kDetailCount; ++detail)
             meshes_[shape][detail] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(shape),
@@ -135,8 +170,9 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         scale.x <= scale.y && scale.x <= scale.z ? 0 : (scale.y <= scale.z ? 1 : 2));
     const glm::vec4& c = instance.color;
     const glm::vec4& o = instance.outlineColor;
-    const auto bodyBase = static_cast<std::uint32_t>(bodyVertices_.size() / 10);
-    const auto outlineBase = static_cast<std::uint32_t>(outlineVertices_.size() / 6);
+    Pass& solid = spans ? scenery_ : parts_;
+    const auto solidBase = static_cast<std::uint32_t>(solid.vertices.size() / kSolidStride);
+    const auto outlineBase = static_cast<std::uint32_t>(outlines_.vertices.size() / kOutlineStride);
     for (const MeshVertex& vertex : mesh.Vertices()) {
         glm::vec3 p = vertex.position;
         glm::vec3 n = vertex.normal;
@@ -146,42 +182,46 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         }
         const glm::vec3 world(instance.model * glm::vec4(p, 1.f));
         const glm::vec3 normal = glm::normalize(linear * (n * inverseSquare));
-        bodyVertices_.insert(bodyVertices_.end(), {world.x, world.y, world.z, normal.x, normal.y,
-                                                   normal.z, c.r, c.g, c.b, instance.lumin});
+        solid.vertices.insert(solid.vertices.end(), {world.x, world.y, world.z, normal.x, normal.y,
+                                                     normal.z, c.r, c.g, c.b, instance.lumin});
         if (!outlined)
             continue;
         const glm::vec3 grown = world + normal * instance.outlineWidth;
-        outlineVertices_.insert(outlineVertices_.end(), {grown.x, grown.y, grown.z, o.r, o.g, o.b});
+        outlines_.vertices.insert(outlines_.vertices.end(),
+                                  {grown.x, grown.y, grown.z, o.r, o.g, o.b});
     }
     // Triangles the view culls are left out here already: the software renderer would set up
     // each of them only to turn it away.
-    const auto facesEye = [&eye](const float* stream, std::size_t stride, std::uint32_t a,
+    const auto facesEye = [&eye](const Pass& pass, std::size_t stride, std::uint32_t a,
                                  std::uint32_t b, std::uint32_t c) {
-        const auto at = [&](std::uint32_t v) { return glm::make_vec3(stream + v * stride); };
+        const auto at = [&](std::uint32_t v) {
+            return glm::make_vec3(pass.vertices.data() + v * stride);
+        };
         const glm::vec3 pa = at(a);
         return glm::dot(glm::cross(at(b) - pa, at(c) - pa), eye - pa) > 0.f;
     };
     const std::vector<std::uint16_t>& indices = mesh.Indices();
     for (std::size_t i = 0; i < indices.size(); i += 3) {
-        const std::uint16_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (facesEye(bodyVertices_.data(), 10, bodyBase + a, bodyBase + b, bodyBase + c))
-            bodyIndices_.insert(bodyIndices_.end(), {bodyBase + a, bodyBase + b, bodyBase + c});
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (facesEye(solid, kSolidStride, solidBase + a, solidBase + b, solidBase + c))
+            solid.indices.insert(solid.indices.end(),
+                                 {solidBase + a, solidBase + b, solidBase + c});
         if (!outlined || (spans && std::abs(mesh.Vertices()[a].normal[thinnest]) > 0.9f) ||
-            facesEye(outlineVertices_.data(), 6, outlineBase + a, outlineBase + b, outlineBase + c))
+            facesEye(outlines_, kOutlineStride, outlineBase + a, outlineBase + b, outlineBase + c))
             continue;
-        outlineIndices_.insert(outlineIndices_.end(),
-                               {outlineBase + a, outlineBase + b, outlineBase + c});
+        outlines_.indices.insert(outlines_.indices.end(),
+                                 {outlineBase + a, outlineBase + b, outlineBase + c});
     }
 }
 
 void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
                          const glm::vec3& eye, float focalPixels) {
-    if (!body_.IsValid() || !outline_.IsValid())
+    if (!partProgram_.IsValid() || !sceneryProgram_.IsValid() || !outlineProgram_.IsValid())
         return;
-    bodyVertices_.clear();
-    outlineVertices_.clear();
-    bodyIndices_.clear();
-    outlineIndices_.clear();
+    for (Pass* pass : {&parts_, &scenery_, &outlines_}) {
+        pass->vertices.clear();
+        pass->indices.clear();
+    }
     // Near parts first, so that depth testing turns away the hidden pixels of those behind them
     // before they are shaded; scenery that spans the view last, the larger the later (the sky
     // after the ground).
@@ -206,16 +246,20 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     // screen clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    body_.Use();
-    body_.Set("uViewProjection", viewProjection);
-    body_.Set("uEye", eye);
-    body_.Set("uLight", glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f)));
-    bodyStream_.DrawIndexed(bodyVertices_, bodyIndices_);
+    const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f));
+    for (const auto& [program, pass] :
+         {std::pair{&partProgram_, &parts_}, {&sceneryProgram_, &scenery_}}) {
+        program->Use();
+        program->Set("uViewProjection", viewProjection);
+        program->Set("uEye", eye);
+        program->Set("uLight", light);
+        pass->stream.DrawIndexed(pass->vertices, pass->indices);
+    }
     // The outline is the grown copy's inside: only its back faces show around the edges.
     glCullFace(GL_FRONT);
-    outline_.Use();
-    outline_.Set("uViewProjection", viewProjection);
-    outlineStream_.DrawIndexed(outlineVertices_, outlineIndices_);
+    outlineProgram_.Use();
+    outlineProgram_.Set("uViewProjection", viewProjection);
+    outlines_.stream.DrawIndexed(outlines_.vertices, outlines_.indices);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 }

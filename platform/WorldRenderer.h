@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,8 @@ struct MeshInstance;
 // Draws the primitives of a frame with the game's toon look: banded light, a soft rim, the hit
 // flash brightening towards white, and an outline drawn as the back faces of a slightly grown
 // copy, in the material's outline colour and width. The primitives are placed into world space
-// here, into one vertex stream per pass, so a full battle is two draw calls: software
-// rendering pays dearly for every separate draw or instance.
+// here, into one vertex stream per pass, so a full battle is three draw calls (parts, scenery,
+// outlines): software rendering pays dearly for every separate draw or instance.
 class WorldRenderer {
 public:
     WorldRenderer();
@@ -40,16 +41,26 @@ private:
     // Appends an instance's triangles to this frame's streams, seen from `eye`.
     void Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels);
 
-    ShaderProgram body_;
-    ShaderProgram outline_;
-    VertexStream bodyStream_;
-    VertexStream outlineStream_;
+    // One draw of a frame: the triangles gathered for it and the stream that takes them.
+    struct Pass {
+        explicit Pass(std::initializer_list<int> attributes) : stream(attributes) {}
+        VertexStream stream;
+        std::vector<float> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+    // Floats per vertex: position, normal, colour and flash for parts and scenery; position and
+    // colour for outlines.
+    static constexpr std::size_t kSolidStride = 10;
+    static constexpr std::size_t kOutlineStride = 6;
+
+    ShaderProgram partProgram_;
+    ShaderProgram sceneryProgram_;
+    ShaderProgram outlineProgram_;
+    Pass parts_;
+    Pass scenery_;
+    Pass outlines_;
     // By shape and detail.
     std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
-    std::vector<float> bodyVertices_;
-    std::vector<float> outlineVertices_;
-    std::vector<std::uint32_t> bodyIndices_;
-    std::vector<std::uint32_t> outlineIndices_;
     // This frame's instances by their place in the draw order.
     std::vector<std::pair<float, const MeshInstance*>> order_;
 };
