@@ -53,9 +53,9 @@ void main() {
     } else {                   // shadow: dark in the middle, gone at the rim
         alpha = smoothstep(1.0, 0.2, r) * 0.9;
     }
+    // Premultiplied and without depth writes, a clear pixel leaves the view as it was; no
+    // discard, so that hidden pixels are turned away by depth before they are shaded.
     float a = vColor.a * alpha;
-    if (a < 0.004)
-        discard;
     fragColor = vec4(vColor.rgb * a, a);
 }
 )";

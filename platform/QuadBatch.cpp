@@ -43,14 +43,15 @@ float RoundBox(vec2 p, vec2 extent, float radius) {
 void main() {
     int look = int(vStyle.z + 0.5);
     vec4 color = vColor;
+    // Software renderers run every branch for every pixel: the box is worked out once for both
+    // looks that need it.
+    float d = RoundBox(vLocal, vHalf, vStyle.x);
     float alpha;
     if (look == 1) {
         alpha = texture(uAtlas, vLocal).r;
     } else if (look == 2) {
-        float d = RoundBox(vLocal, vHalf, vStyle.x);
         alpha = 1.0 - smoothstep(-vStyle.y, vStyle.y, d);
     } else {
-        float d = RoundBox(vLocal, vHalf, vStyle.x);
         alpha = clamp(0.5 - d, 0.0, 1.0);
         // Raised: a little lighter at the top, a darker rim.
         float shade = vStyle.y;
