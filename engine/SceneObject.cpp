@@ -103,13 +103,6 @@ int SceneObject::SiblingIndex() const {
     return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
-std::vector<Behaviour*> SceneObject::Components() const {
-    std::vector<Behaviour*> all;
-    for (const auto& component : components_)
-        all.push_back(component.get());
-    return all;
-}
-
 void SceneObject::MarkSurviveSceneLoads() {
     world_.MarkSurviveSceneLoads(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,8 +103,14 @@ public:
                 return found;
         return nullptr;
     }
-    // Every attached behaviour, in order of attachment.
-    std::vector<Behaviour*> Components() const;
+    // Every attached behaviour, in order of attachment: a view, walked without a copy, so
+    // nothing may be attached while it is walked.
+    auto Components() const {
+        return std::views::transform(components_,
+                                     [](const std::unique_ptr<Behaviour>& component) -> Behaviour* {
+                                         return component.get();
+                                     });
+    }
 
     // Keeps this object's hierarchy alive across single scene loads (moves its root to the
     // world's persistent scene).

@@ -398,7 +398,9 @@ void World::ActivationChanged(SceneObject& object, bool active) {
                 pending.push_back(*it);
     }
     for (SceneObject* each : affected) {
-        const std::vector<Behaviour*> components = each->Components();
+        // A copy: waking a behaviour may attach others.
+        const auto attached = each->Components();
+        const std::vector<Behaviour*> components(attached.begin(), attached.end());
         for (Behaviour* component : components) {
             if (active)
                 WakeComponent(*component);

@@ -98,7 +98,12 @@ void SceneDrawList::Visit(const engine::SceneObject& object, const glm::mat4& pa
         return;
     glm::mat4 world = parentWorld * LocalMatrix(object.GetTransform());
     // An animator poses the figure below it; figures inside figures keep the outer pose.
-    const engine::Animator* animator = object.GetComponent<engine::Animator>();
+    const engine::Animator* animator = nullptr;
+    for (const engine::Behaviour* component : object.Components())
+        if (KindOf(*component) == Drawn::Animator) {
+            animator = static_cast<const engine::Animator*>(component);
+            break;
+        }
     if (animator && !animator->IsActiveAndEnabled())
         animator = nullptr;
     std::optional<FigurePose> own;
@@ -117,44 +122,81 @@ void SceneDrawList::Visit(const engine::SceneObject& object, const glm::mat4& pa
 
 void SceneDrawList::AddComponents(const engine::SceneObject& object, const glm::mat4& world) {
     for (const engine::Behaviour* component : object.Components()) {
-        if (const auto* mesh = dynamic_cast<const engine::MeshRenderer*>(component)) {
-            AddMesh(meshes_, *mesh, mesh->SharedMesh().get(), world);
-        } else if (const auto* skinned =
-                       dynamic_cast<const engine::SkinnedMeshRenderer*>(component)) {
-            AddMesh(meshes_, *skinned, skinned->SharedMesh().get(), world);
-        } else if (const auto* effect = dynamic_cast<const engine::ParticleEffect*>(component)) {
-            AddEffect(*effect, world);
-        } else if (const auto* slider = dynamic_cast<const engine::Slider*>(component)) {
-            if (!slider->IsActiveAndEnabled() || !OffCanvas(*slider))
-                continue;
-            WorldWidget bar;
-            bar.position = glm::vec3(world[3]);
-            bar.scale = LargestScale(world);
-            bar.value = slider->NormalizedValue();
-            if (const auto* fill = object.GetComponentInChildren<engine::Image>())
-                bar.color = fill->EffectiveColor();
-            widgets_.push_back(bar);
-        } else if (const auto* label = dynamic_cast<const engine::TextLabel*>(component)) {
-            if (!label->IsActiveAndEnabled() || label->Text().empty() || !OffCanvas(*label))
-                continue;
-            WorldWidget text;
-            text.kind = WorldWidget::Kind::Label;
-            text.position = glm::vec3(world[3]);
-            text.scale = LargestScale(world);
-            text.color = label->EffectiveColor();
-            text.text = label->Text();
-            text.fontSize = label->FontSize();
-            widgets_.push_back(std::move(text));
-        } else if (const auto* line = dynamic_cast<const engine::LineRenderer*>(component)) {
-            if (!line->IsVisible() || line->PositionCount() < 2)
-                continue;
-            WorldLine drawn{line->Positions(), line->Width(), line->Color()};
-            if (!line->UseWorldSpace())
-                for (glm::vec3& point : drawn.points)
-                    point = glm::vec3(world * glm::vec4(point, 1.f));
-            lines_.push_back(std::move(drawn));
+        switch (KindOf(*component)) {
+            case Drawn::Mesh: {
+                const auto& mesh = static_cast<const engine::MeshRenderer&>(*component);
+                AddMesh(meshes_, mesh, mesh.SharedMesh().get(), world);
+                break;
+            }
+            case Drawn::SkinnedMesh: {
+                const auto& skinned = static_cast<const engine::SkinnedMeshRenderer&>(*component);
+                AddMesh(meshes_, skinned, skinned.SharedMesh().get(), world);
+                break;
+            }
+            case Drawn::Effect:
+                AddEffect(static_cast<const engine::ParticleEffect&>(*component), world);
+                break;
+            case Drawn::Slider: {
+                const auto& slider = static_cast<const engine::Slider&>(*component);
+                if (!slider.IsActiveAndEnabled() || !OffCanvas(slider))
+                    break;
+                WorldWidget bar;
+                bar.position = glm::vec3(world[3]);
+                bar.scale = LargestScale(world);
+                bar.value = slider.NormalizedValue();
+                if (const auto* fill = object.GetComponentInChildren<engine::Image>())
+                    bar.color = fill->EffectiveColor();
+                widgets_.push_back(bar);
+                break;
+            }
+            case Drawn::Label: {
+                const auto& label = static_cast<const engine::TextLabel&>(*component);
+                if (!label.IsActiveAndEnabled() || label.Text().empty() || !OffCanvas(label))
+                    break;
+                WorldWidget text;
+                text.kind = WorldWidget::Kind::Label;
+                text.position = glm::vec3(world[3]);
+                text.scale = LargestScale(world);
+                text.color = label.EffectiveColor();
+                text.text = label.Text();
+                text.fontSize = label.FontSize();
+                widgets_.push_back(std::move(text));
+                break;
+            }
+            case Drawn::Line: {
+                const auto& line = static_cast<const engine::LineRenderer&>(*component);
+                if (!line.IsVisible() || line.PositionCount() < 2)
+                    break;
+                WorldLine drawn{line.Positions(), line.Width(), line.Color()};
+                if (!line.UseWorldSpace())
+                    for (glm::vec3& point : drawn.points)
+                        point = glm::vec3(world * glm::vec4(point, 1.f));
+                lines_.push_back(std::move(drawn));
+                break;
+            }
+            case Drawn::Animator:
+            case Drawn::Nothing:
+                break;
         }
     }
+}
+
+SceneDrawList::Drawn SceneDrawList::KindOf(const engine::Behaviour& component) {
+    const std::type_info* type = &typeid(component);
+    if (const auto found = kinds_.find(type); found != kinds_.end())
+        return found->second;
+    const engine::Behaviour* c = &component;
+    // In this order: a type that is several of these is drawn as the first.
+    const Drawn kind = dynamic_cast<const engine::MeshRenderer*>(c)          ? Drawn::Mesh
+                       : dynamic_cast<const engine::SkinnedMeshRenderer*>(c) ? Drawn::SkinnedMesh
+                       : dynamic_cast<const engine::ParticleEffect*>(c)      ? Drawn::Effect
+                       : dynamic_cast<const engine::Slider*>(c)              ? Drawn::Slider
+                       : dynamic_cast<const engine::TextLabel*>(c)           ? Drawn::Label
+                       : dynamic_cast<const engine::LineRenderer*>(c)        ? Drawn::Line
+                       : dynamic_cast<const engine::Animator*>(c)            ? Drawn::Animator
+                                                                             : Drawn::Nothing;
+    kinds_.emplace(type, kind);
+    return kind;
 }
 
 void SceneDrawList::AddEffect(const engine::ParticleEffect& effect, const glm::mat4& world) {

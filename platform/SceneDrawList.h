@@ -4,12 +4,15 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Mesh.h"
 
 namespace engine {
 class Animator;
+class Behaviour;
 class ParticleEffect;
 class SceneObject;
 class World;
@@ -84,6 +87,11 @@ public:
     const std::vector<WorldLine>& Lines() const { return lines_; }
 
 private:
+    // What a behaviour is to the draw list. Found once per type: the casts that tell it cost
+    // more than the rest of the walk.
+    enum class Drawn { Nothing, Mesh, SkinnedMesh, Effect, Slider, Label, Line, Animator };
+    Drawn KindOf(const engine::Behaviour& component);
+
     void Visit(const engine::SceneObject& object, const glm::mat4& parentWorld,
                const FigurePose* pose);
     void AddComponents(const engine::SceneObject& object, const glm::mat4& world);
@@ -95,6 +103,7 @@ private:
     std::vector<EffectState> effects_;
     std::vector<WorldWidget> widgets_;
     std::vector<WorldLine> lines_;
+    std::unordered_map<const std::type_info*, Drawn> kinds_;
 };
 
 }  // namespace platform

@@ -121,6 +121,13 @@ glm::vec3 Scale(const glm::mat4& model) {
             glm::length(glm::vec3(model[2]))};
 }
 
+// Makes room for `count` more floats at the end and returns where they go.
+float* Grow(std::vector<float>& stream, std::size_t count) {
+    const std::size_t at = stream.size();
+    stream.resize(at + count);
+    return stream.data() + at;
+}
+
 float Largest(const MeshInstance& instance) {
     const glm::vec3 scale = Scale(instance.model);
     return std::max({scale.x, scale.y, scale.z});
@@ -173,41 +180,47 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     Pass& solid = spans ? scenery_ : parts_;
     const auto solidBase = static_cast<std::uint32_t>(solid.vertices.size() / kSolidStride);
     const auto outlineBase = static_cast<std::uint32_t>(outlines_.vertices.size() / kOutlineStride);
-    for (const MeshVertex& vertex : mesh.Vertices()) {
-        glm::vec3 p = vertex.position;
-        glm::vec3 n = vertex.normal;
-        if (vertex.cap != 0.f) {
-            p.y = p.y * k + vertex.cap * (0.5f - 0.5f * k);
+    const std::vector<MeshVertex>& vertices = mesh.Vertices();
+    float* solidOut = Grow(solid.vertices, vertices.size() * kSolidStride);
+    float* outlineOut =
+        outlined ? Grow(outlines_.vertices, vertices.size() * kOutlineStride) : nullptr;
+    corners_.resize(vertices.size());
+    grown_.resize(outlined ? vertices.size() : 0);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        glm::vec3 p = vertices[i].position;
+        glm::vec3 n = vertices[i].normal;
+        if (vertices[i].cap != 0.f) {
+            p.y = p.y * k + vertices[i].cap * (0.5f - 0.5f * k);
             n.y /= std::max(k, 1e-3f);
         }
         const glm::vec3 world(instance.model * glm::vec4(p, 1.f));
         const glm::vec3 normal = glm::normalize(linear * (n * inverseSquare));
-        solid.vertices.insert(solid.vertices.end(), {world.x, world.y, world.z, normal.x, normal.y,
-                                                     normal.z, c.r, c.g, c.b, instance.lumin});
+        corners_[i] = world;
+        const std::array<float, kSolidStride> solidVertex{
+            world.x, world.y, world.z, normal.x, normal.y, normal.z, c.r, c.g, c.b, instance.lumin};
+        solidOut = std::copy(solidVertex.begin(), solidVertex.end(), solidOut);
         if (!outlined)
             continue;
         const glm::vec3 grown = world + normal * instance.outlineWidth;
-        outlines_.vertices.insert(outlines_.vertices.end(),
-                                  {grown.x, grown.y, grown.z, o.r, o.g, o.b});
+        grown_[i] = grown;
+        const std::array<float, kOutlineStride> outlineVertex{grown.x, grown.y, grown.z,
+                                                              o.r,     o.g,     o.b};
+        outlineOut = std::copy(outlineVertex.begin(), outlineVertex.end(), outlineOut);
     }
     // Triangles the view culls are left out here already: the software renderer would set up
     // each of them only to turn it away.
-    const auto facesEye = [&eye](const Pass& pass, std::size_t stride, std::uint32_t a,
-                                 std::uint32_t b, std::uint32_t c) {
-        const auto at = [&](std::uint32_t v) {
-            return glm::make_vec3(pass.vertices.data() + v * stride);
-        };
-        const glm::vec3 pa = at(a);
-        return glm::dot(glm::cross(at(b) - pa, at(c) - pa), eye - pa) > 0.f;
+    const auto facesEye = [&eye](const std::vector<glm::vec3>& at, std::uint32_t a, std::uint32_t b,
+                                 std::uint32_t c) {
+        return glm::dot(glm::cross(at[b] - at[a], at[c] - at[a]), eye - at[a]) > 0.f;
     };
     const std::vector<std::uint16_t>& indices = mesh.Indices();
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (facesEye(solid, kSolidStride, solidBase + a, solidBase + b, solidBase + c))
+        if (facesEye(corners_, a, b, c))
             solid.indices.insert(solid.indices.end(),
                                  {solidBase + a, solidBase + b, solidBase + c});
         if (!outlined || (spans && std::abs(mesh.Vertices()[a].normal[thinnest]) > 0.9f) ||
-            facesEye(outlines_, kOutlineStride, outlineBase + a, outlineBase + b, outlineBase + c))
+            facesEye(grown_, a, b, c))
             continue;
         outlines_.indices.insert(outlines_.indices.end(),
                                  {outlineBase + a, outlineBase + b, outlineBase + c});

@@ -61,6 +61,9 @@ private:
     Pass outlines_;
     // By shape and detail.
     std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
+    // The corners of the instance being added, in world space, and grown by its outline.
+    std::vector<glm::vec3> corners_;
+    std::vector<glm::vec3> grown_;
     // This frame's instances by their place in the draw order.
     std::vector<std::pair<float, const MeshInstance*>> order_;
 };
