@@ -1,7 +1,6 @@
 #include "platform/WorldRenderer.h"
 
 #include <epoxy/gl.h>
-#include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -148,9 +147,8 @@ WorldRenderer::WorldRenderer()
                                                       static_cast<MeshGeometry::Detail>(detail));
 }
 
-const MeshGeometry& WorldRenderer::MeshFor(const MeshInstance& instance, const glm::vec3& eye,
-                                           float focalPixels) const {
-    const glm::vec3 scale = Scale(instance.model);
+const MeshGeometry& WorldRenderer::MeshFor(const MeshInstance& instance, const glm::vec3& scale,
+                                           const glm::vec3& eye, float focalPixels) const {
     // A capsule's facets run round its thin side, however long it is.
     const float size = instance.shape == engine::PrimitiveShape::Capsule
                            ? std::max(scale.x, scale.z)
@@ -164,8 +162,8 @@ const MeshGeometry& WorldRenderer::MeshFor(const MeshInstance& instance, const g
 }
 
 void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels) {
-    const MeshGeometry& mesh = MeshFor(instance, eye, focalPixels);
     const glm::vec3 scale = Scale(instance.model);
+    const MeshGeometry& mesh = MeshFor(instance, scale, eye, focalPixels);
     // Capsule ends stay round: the half-spheres squash to the thin side and move apart to the
     // full length.
     const float k = std::min(1.f, std::min(scale.x, scale.z) / std::max(scale.y, 1e-4f));
@@ -219,7 +217,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         if (facesEye(corners_, a, b, c))
             solid.indices.insert(solid.indices.end(),
                                  {solidBase + a, solidBase + b, solidBase + c});
-        if (!outlined || (spans && std::abs(mesh.Vertices()[a].normal[thinnest]) > 0.9f) ||
+        if (!outlined || (spans && std::abs(vertices[a].normal[thinnest]) > 0.9f) ||
             facesEye(grown_, a, b, c))
             continue;
         outlines_.indices.insert(outlines_.indices.end(),

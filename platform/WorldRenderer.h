@@ -35,9 +35,10 @@ private:
     static constexpr std::size_t kShapeCount = 6;   // engine::PrimitiveShape None to Quad
     static constexpr std::size_t kDetailCount = 3;  // MeshGeometry::Detail Fine to Rough
 
-    // Which mesh draws an instance: the smaller it shows, the fewer its facets.
-    const MeshGeometry& MeshFor(const MeshInstance& instance, const glm::vec3& eye,
-                                float focalPixels) const;
+    // Which mesh draws an instance of this world scale: the smaller it shows, the fewer its
+    // facets.
+    const MeshGeometry& MeshFor(const MeshInstance& instance, const glm::vec3& scale,
+                                const glm::vec3& eye, float focalPixels) const;
     // Appends an instance's triangles to this frame's streams, seen from `eye`.
     void Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels);
 
