@@ -1,7 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,14 +104,11 @@ public:
                 return found;
         return nullptr;
     }
+    // The attached behaviours as plain pointers, walked in place of the owning list.
+    class ComponentView;
     // Every attached behaviour, in order of attachment: a view, walked without a copy, so
     // nothing may be attached while it is walked.
-    auto Components() const {
-        return std::views::transform(components_,
-                                     [](const std::unique_ptr<Behaviour>& component) -> Behaviour* {
-                                         return component.get();
-                                     });
-    }
+    ComponentView Components() const;
 
     // Keeps this object's hierarchy alive across single scene loads (moves its root to the
     // world's persistent scene).
@@ -144,5 +142,49 @@ private:
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
 };
+
+// A hand-made view rather than a ranges adaptor: every compiler the project supports builds it
+// (clang 14 cannot compile the standard library's views).
+class SceneObject::ComponentView {
+public:
+    using Owned = std::vector<std::unique_ptr<Behaviour>>;
+
+    class Iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = Behaviour*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Behaviour* const*;
+        using reference = Behaviour*;
+
+        Iterator() = default;
+        explicit Iterator(Owned::const_iterator at) : at_(at) {}
+        Behaviour* operator*() const { return at_->get(); }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return at_ == other.at_; }
+
+    private:
+        Owned::const_iterator at_{};
+    };
+
+    explicit ComponentView(const Owned& owned) : owned_(&owned) {}
+    Iterator begin() const { return Iterator(owned_->begin()); }
+    Iterator end() const { return Iterator(owned_->end()); }
+
+private:
+    const Owned* owned_;
+};
+
+inline SceneObject::ComponentView SceneObject::Components() const {
+    return ComponentView(components_);
+}
 
 }  // namespace engine
