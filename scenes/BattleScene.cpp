@@ -106,7 +106,8 @@ void BuildBattleScene(engine::World& world) {
     MergeChamp& player = MakeBoard(world, "Player Board", false, kPlayerSlotLayer, placed);
     player.showLevelLabel = true;
     player.highlightOnHover = true;
-    player.hoveringHaptic = player.GetSceneObject().AddComponent<HapticShortcut>();
+    HapticShortcut& hoveringHaptic = player.GetSceneObject().AddComponent<HapticShortcut>();
+    player.onHoverWithoutMerge.AddEditorListener(&hoveringHaptic, &HapticShortcut::PlayHaptic);
     MergeChamp& enemy = MakeBoard(world, "Enemy Board", true, kEnemySlotLayer, placed);
 
     engine::SceneObject& surface = world.CreateObject("Drag Plane", player.GetSceneObject());
@@ -122,7 +123,7 @@ void BuildBattleScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
-    BuildHud(world, executor, player);
+    WireHud(mode, BuildHud(world, executor, player));
 }
 
 void BuildBonusScene(engine::World& world) {

@@ -20,6 +20,7 @@
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPExecutor.h"
+#include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/ui/RateGame.h"
@@ -393,7 +394,7 @@ void AdNotAvailableNotice(engine::World& world, engine::SceneObject& canvas, UIM
 
 }  // namespace
 
-void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard) {
+UIManager& BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard) {
     engine::SceneObject& canvas = world.CreateObject("HUD");
     canvas.AddComponent<engine::Canvas>();
     UIManager& hud = canvas.AddComponent<UIManager>();
@@ -414,6 +415,31 @@ void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoar
     hud.winResult = ResultPanel(world, canvas, "Win Panel", UIResult::ResultType::WIN);
     hud.loseResult = ResultPanel(world, canvas, "Lose Panel", UIResult::ResultType::LOSE);
     AdNotAvailableNotice(world, canvas, hud);
+    return hud;
+}
+
+void WireHud(GPMerge& mode, UIManager& hud) {
+    mode.onCurrentEnvironment.AddEditorListener(&hud, &UIManager::SetCurrentEnvironmentImage);
+    mode.onNextEnvironment.AddEditorListener(&hud, &UIManager::SetNextEnvironmentImage);
+    mode.onNewEnvironment.AddEditorListener(&hud, &UIManager::NewEnvironmentPopup);
+    mode.onLevelReady.AddEditorListener(&hud, &UIManager::Init);
+    mode.onLevelTitle.AddEditorListener(
+        &hud, static_cast<void (UIManager::*)(int)>(&UIManager::SetLevelTitle));
+    mode.onBoardRoom.AddEditorListener(&hud, &UIManager::SetActiveBuyUnitGroup);
+    mode.onFightStarted.AddEditorListener(&hud, &UIManager::DeactiveAllMainMenuElement);
+    mode.onBonusLevelOffer.AddEditorListener(&hud, &UIManager::PopupBonusLevel);
+    const auto panelOf = [hud = engine::Ref<UIManager>(hud)](bool won) -> UIResult* {
+        return hud ? (won ? hud->winResult : hud->loseResult).Get() : nullptr;
+    };
+    mode.onResult.AddEditorListener(
+        [panelOf](bool won, std::int64_t dealt, std::int64_t required, bool bonus, int level) {
+            if (UIResult* panel = panelOf(won))
+                panel->UpdateResult(dealt, required, bonus, level);
+        });
+    mode.onShowResult.AddEditorListener([panelOf](bool won) {
+        if (UIResult* panel = panelOf(won))
+            panel->GetSceneObject().SetActive(true);
+    });
 }
 
 }  // namespace scenes

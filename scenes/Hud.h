@@ -1,7 +1,9 @@
 #pragma once
 
 class GPExecutor;
+class GPMerge;
 class MergeChamp;
+class UIManager;
 namespace engine {
 class World;
 }
@@ -13,6 +15,11 @@ namespace scenes {
 // player's board), the start button (which starts the fight through the level controller), the
 // pop-ups (new environment, first merge, rate prompt, bonus offer, advertisement notice) and the
 // win and lose panels with their multiplier wheels, all pop-ups hidden until they are called.
-void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard);
+UIManager& BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard);
+
+// Wires the battle mode's events to the HUD, as an editor would: the scenery pictures and pop-up,
+// the HUD's own set-up, the level title and the shop at the level's start, the main menu going
+// away at the fight's start, and the result panels or the bonus offer at its end.
+void WireHud(GPMerge& mode, UIManager& hud);
 
 }  // namespace scenes

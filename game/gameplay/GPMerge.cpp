@@ -19,8 +19,6 @@
 #include "game/gameplay/GameFormula.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/Projectile.h"
-#include "game/ui/UIManager.h"
-#include "game/ui/UIResult.h"
 
 namespace {
 
@@ -58,19 +56,18 @@ void GPMerge::OnInitializationGame() {
     enemyBoard->DeserializePositioning(isTest ? testGLD : db.EnemyBoard(level));
     enemyBoard->SetActiveGround(false);
 
-    const int count = static_cast<int>(db.environments.size());
-    const int e = (level / 10) % count;
-    EnvironmentData& environment = *db.environments[e];
-    if (environment.envTemplate)
-        environment.envTemplate.Instantiate();
-    UIManager& hud = *UIManager::Instance();
-    hud.SetCurrentEnvironmentImage(environment.icon);
-    hud.SetNextEnvironmentImage(db.environments[(e + 1) % count]->icon);
-    if (level % 10 == 0 && level != 0)
-        hud.NewEnvironmentPopup(environment);
-    hud.Init();
+    if (EnvironmentData* environment = db.EnvironmentOf(level)) {
+        if (environment->envTemplate)
+            environment->envTemplate.Instantiate();
+        onCurrentEnvironment.Raise(environment->icon);
+        if (const EnvironmentData* next = db.NextEnvironmentOf(level))
+            onNextEnvironment.Raise(next->icon);
+        if (GameDatabase::IsNewEnvironmentLevel(level))
+            onNewEnvironment.Raise(*environment);
+    }
+    onLevelReady.Raise();
     if (!isTest)
-        hud.SetLevelTitle(level + 1);
+        onLevelTitle.Raise(level + 1);
     // The first-run tutorial takes over the shop while it runs; it comes with the tutorials.
     playerBoard->onBoardChange.AddListener(this, &GPMerge::CheckBoardFull);
     CheckBoardFull();
@@ -79,7 +76,7 @@ void GPMerge::OnInitializationGame() {
 
 void GPMerge::OnStartGame() {
     isGameStarted = true;
-    UIManager::Instance()->DeactiveAllMainMenuElement();
+    onFightStarted.Raise();
     playerBoard->SetActiveGround(false);
     enemyBoard->SetActiveGround(false);
     playerBoard->SetEnabled(false);
@@ -138,30 +135,24 @@ void GPMerge::OnEndGame() {
 
 void GPMerge::ShowResult() {
     const int level = CurrentLevel();
-    UIManager& hud = *UIManager::Instance();
     if (enemyChamps.empty()) {
-        const bool bonus = GameFormula::HasBonus(level);
-        if (hud.winResult)
-            hud.winResult->UpdateResult(1, 1, bonus, level);
+        onResult.Raise(true, 1, 1, GameFormula::HasBonus(level), level);
         if (gameDB()->BonusLevelOf(level))
-            hud.PopupBonusLevel();
-        else if (hud.winResult)
-            hud.winResult->GetSceneObject().SetActive(true);
+            onBonusLevelOffer.Raise();
+        else
+            onShowResult.Raise(true);
         Orvane::AnalyticsManager::LogEventLevelPassed(level);
         Orvane::AnalyticsManager::LogEventLevelEngage(level, true);
         return;
     }
-    if (hud.loseResult) {
-        hud.loseResult->UpdateResult(totalEnemyHP - GetTotalHP(enemyChamps), totalEnemyHP, false,
-                                     level);
-        hud.loseResult->GetSceneObject().SetActive(true);
-    }
+    onResult.Raise(false, totalEnemyHP - GetTotalHP(enemyChamps), totalEnemyHP, false, level);
+    onShowResult.Raise(false);
     Orvane::AnalyticsManager::LogEventLevelFailed(level);
     Orvane::AnalyticsManager::LogEventLevelEngage(level, false);
 }
 
 void GPMerge::CheckBoardFull() {
-    UIManager::Instance()->SetActiveBuyUnitGroup(playerBoard->GetFirstEmptySlot() != nullptr);
+    onBoardRoom.Raise(playerBoard->GetFirstEmptySlot() != nullptr);
 }
 
 std::int64_t GPMerge::GetTotalHP(const std::vector<engine::Ref<Champion>>& champList) {

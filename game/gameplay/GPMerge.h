@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "game/gameplay/GPBase.h"
 
 class Champion;
+class EnvironmentData;
 class GameDatabase;
 class MergeChamp;
 class Projectile;
@@ -18,7 +20,8 @@ class ParticleEffect;
 
 // The battle scene's gameplay mode: builds both boards at the start of a level, keeps the save
 // record's board string current while the player arranges, then runs the fight until one side
-// is empty and hands the gold to the result panel.
+// is empty and hands the gold to the result panel. It reaches the HUD only through the events
+// below, which the scene wires to it; each is raised where the HUD is to hear of it, in order.
 class GPMerge : public GPBase {
 public:
     // The game data.
@@ -54,6 +57,27 @@ public:
     engine::Ref<engine::AudioSource> oneshotAudio;
     bool updateAllUnit = false;
     std::int64_t totalEnemyHP = 0;
+
+    // Level start: the pictures of the level's scenery and of the one after it.
+    engine::Event<std::string> onCurrentEnvironment;
+    engine::Event<std::string> onNextEnvironment;
+    // Level start, on the first level of every scenery but the very first.
+    engine::Event<const EnvironmentData&> onNewEnvironment;
+    // Level start: the HUD may connect itself to the level now.
+    engine::Event<> onLevelReady;
+    // Level start, unless in test mode: the displayed (1-based) level number.
+    engine::Event<int> onLevelTitle;
+    // Whether the player's board has room for another unit: at the start and after every change.
+    engine::Event<bool> onBoardRoom;
+    // The fight has started.
+    engine::Event<> onFightStarted;
+    // The result of a fight, before its panel shows: won, damage dealt and required, whether the
+    // level pays tenfold, and the 0-based level.
+    engine::Event<bool, std::int64_t, std::int64_t, bool, int> onResult;
+    // The won fight's level offers a bonus level (in place of the win panel).
+    engine::Event<> onBonusLevelOffer;
+    // The result panel of a fight shows: won or lost.
+    engine::Event<bool> onShowResult;
 
 protected:
     // Advances the projectiles in flight, every frame, fight or not.

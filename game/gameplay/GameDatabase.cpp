@@ -11,14 +11,29 @@ const std::string& GameDatabase::EnemyBoard(int level) const {
     return glds[std::clamp(level, 0, last)];
 }
 
+int GameDatabase::EnvironmentIndex(int level, int count) {
+    if (count <= 0)
+        return 0;
+    return (std::max(level, 0) / levelsPerEnvironment) % count;
+}
+
+bool GameDatabase::IsNewEnvironmentLevel(int level) {
+    return level > 0 && level % levelsPerEnvironment == 0;
+}
+
 EnvironmentData* GameDatabase::EnvironmentOf(int level) const {
+    if (environments.empty())
+        return nullptr;
     const int count = static_cast<int>(environments.size());
-    return environments[(level / 10) % count].Get();
+    return environments[static_cast<std::size_t>(EnvironmentIndex(level, count))].Get();
 }
 
 EnvironmentData* GameDatabase::NextEnvironmentOf(int level) const {
+    if (environments.empty())
+        return nullptr;
     const int count = static_cast<int>(environments.size());
-    return environments[((level / 10) % count + 1) % count].Get();
+    return environments[static_cast<std::size_t>((EnvironmentIndex(level, count) + 1) % count)]
+        .Get();
 }
 
 const BonusLevelData* GameDatabase::BonusLevelOf(int level) const {

@@ -32,11 +32,20 @@ struct BonusLevelData {
 // All tuning data of the game, loaded with it.
 class GameDatabase : public SingletonAsset<GameDatabase> {
 public:
+    // Levels of one scenery: the scenery changes every tenth level.
+    static constexpr int levelsPerEnvironment = 10;
+
+    // The index of a 0-based level's scenery among `count` of them: (level / 10) mod count. A
+    // negative level counts as level 0, and no sceneries give index 0.
+    static int EnvironmentIndex(int level, int count);
+    // Whether a level is the first of a scenery, the very first level excepted.
+    static bool IsNewEnvironmentLevel(int level);
+
     // The enemy board of a level: entry min(level, count - 1); levels past the end replay the last.
     const std::string& EnemyBoard(int level) const;
-    // The scenery of a 0-based level: (level / 10) mod the number of sceneries.
+    // The scenery of a 0-based level (see EnvironmentIndex); nullptr when there is none.
     EnvironmentData* EnvironmentOf(int level) const;
-    // The scenery the HUD shows as coming after the one of a level.
+    // The scenery the HUD shows as coming after the one of a level; nullptr when there is none.
     EnvironmentData* NextEnvironmentOf(int level) const;
     // The first bonus record for the level after whose win it is offered, or nullptr.
     const BonusLevelData* BonusLevelOf(int level) const;

@@ -16,7 +16,6 @@
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChampSlot.h"
-#include "game/ui/HapticShortcut.h"
 
 namespace {
 
@@ -229,8 +228,8 @@ void MergeChamp::OnDragging(Champion& target) {
         const Champion* there = nearest ? nearest->Unit() : nullptr;
         if (there && CanMerge(*there, target) && draggingUnitFromSlot != nearest)
             PlayHaptic(engine::HapticKind::HeavyImpact);
-        else if (hoveringHaptic)
-            hoveringHaptic->PlayHaptic();
+        else
+            onHoverWithoutMerge.Raise();
     }
     lastHighlightSlot = nearest;
 }

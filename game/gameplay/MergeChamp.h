@@ -3,13 +3,13 @@
 #include <map>
 #include <string>
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "engine/Template.h"
 #include "engine/Tween.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/MergeBase.h"
 
-class HapticShortcut;
 class MergeChampSlot;
 namespace engine {
 enum class HapticKind;
@@ -67,8 +67,10 @@ public:
     bool showHPBar = true;          // champions show their health bar once the fight starts
     bool highlightOnHover = false;  // highlight the occupied slot under the pointer when idle
     bool playAppearVFX = true;      // added champions get the slot's appear effect
-    engine::Ref<HapticShortcut> hoveringHaptic;  // when the targeted slot changes (may be none)
-    engine::Ref<MergeChampSlot> hoveringSlot;    // under the pointer while hover highlighting
+    engine::Ref<MergeChampSlot> hoveringSlot;  // under the pointer while hover highlighting
+    // The targeted slot changed during a drag to one that offers no merge: the scene wires the
+    // hovering haptic to it.
+    engine::Event<> onHoverWithoutMerge;
 
 protected:
     void DoMerge(Slot& fromSlot, Slot& toSlot) override;

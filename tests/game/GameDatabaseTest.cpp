@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
@@ -29,6 +31,25 @@ TEST(GameDatabase, LevelsPastTheListReplayTheLastEntryAndSceneriesCycleEveryTenL
     EXPECT_EQ(db.HPColorOf(0), db.playerHPColor);
     EXPECT_EQ(db.HPColorOf(3), db.enemyHPColor);
     EXPECT_EQ(GameDatabase::Instance(), &db);
+}
+
+TEST(GameDatabase, TheSceneryChangesEveryTenthLevelAndANegativeLevelCountsAsTheFirst) {
+    struct Case {
+        int level;
+        int index;  // among 3 sceneries
+        bool isNew;
+    };
+    for (const Case& c : {Case{0, 0, false}, Case{9, 0, false}, Case{10, 1, true},
+                          Case{29, 2, false}, Case{30, 0, true}, Case{-1, 0, false},
+                          Case{-10, 0, false}, Case{std::numeric_limits<int>::min(), 0, false},
+                          Case{std::numeric_limits<int>::max(), 0, false}}) {
+        EXPECT_EQ(GameDatabase::EnvironmentIndex(c.level, 3), c.index) << c.level;
+        EXPECT_EQ(GameDatabase::IsNewEnvironmentLevel(c.level), c.isNew) << c.level;
+    }
+    EXPECT_EQ(GameDatabase::EnvironmentIndex(25, 0), 0) << "no sceneries";
+    GameDatabase empty;
+    EXPECT_EQ(empty.EnvironmentOf(3), nullptr);
+    EXPECT_EQ(empty.NextEnvironmentOf(3), nullptr);
 }
 
 TEST(GameDatabase, ANewChampionLevelHasTheDefaultStats) {

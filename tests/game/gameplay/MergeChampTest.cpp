@@ -322,7 +322,7 @@ TEST_F(MergeChampTest, ADragLiftsOutlinesAndHighlightsAndTheDropLandsWithSmokeAn
 TEST_F(MergeChampTest, TheTargetedSlotChangingBuzzesHarderWhereAMergeWaits) {
     auto& shortcut = headless.World().CreateObject("Hover Haptic").AddComponent<HapticShortcut>();
     shortcut.hapticType = HapticKind::Selection;
-    board.hoveringHaptic = &shortcut;
+    board.onHoverWithoutMerge.AddEditorListener(&shortcut, &HapticShortcut::PlayHaptic);
     Add(0, 1, 12);
     Add(0, 1, 10);
     haptics.Clear();
