@@ -55,6 +55,7 @@ void UiRenderer::Draw(engine::World& world, const SceneDrawList& list, glm::vec2
                       const glm::mat4& projection) {
     atlas_.BeginFrame();
     batch_.Clear();
+    viewSize_ = viewSize;
     if (hasCamera)
         DrawWorldWidgets(list, viewSize, viewProjection, projection);
     for (const engine::Canvas* canvas : world.GetService<engine::UiSystem>().CanvasesBackToFront())
@@ -166,6 +167,14 @@ void UiRenderer::DrawGraphic(engine::World& world, const engine::Graphic& graphi
         const float knob = size.y * 0.42f;
         const float x = toggle->IsOn() ? area.max.x - size.y * 0.5f : area.min.x + size.y * 0.5f;
         batch_.Disc({x, area.Center().y}, knob, {1.f, 1.f, 1.f, color.a});
+        return;
+    }
+    if (image->Sprite().empty() && !owner &&
+        glm::all(glm::lessThanEqual(area.min, glm::vec2(0.f))) &&
+        glm::all(glm::greaterThanEqual(area.max, viewSize_))) {
+        // The dimmed cover behind a pop-up: a plain fill. Rounded and shadowed like a panel, it
+        // would cost a fully shaded pass over every pixel of the view, twice.
+        batch_.Fill(area.min, area.max, color);
         return;
     }
     if (size.x >= 300.f * scale && size.y >= 300.f * scale)
