@@ -24,6 +24,7 @@
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/HitEffect.h"
 #include "game/gameplay/Projectile.h"
+#include "game/gameplay/TeamRing.h"
 #include "game/gameplay/ToonOutlineControl.h"
 #include "game/gameplay/TrajectoryArc.h"
 #include "game/gameplay/TrajectoryLinear.h"
@@ -188,6 +189,11 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
     if (look.attack.style == AttackStyle::Melee)
         root.AddComponent<DealDamageSingleTarget>();
     AddHealthBarAndLabel(world, root, champion, look.hpBarHeight);
+    auto& ring = root.AddComponent<TeamRing>();
+    ring.champion = champion;
+    ring.ring = world.CreateObject("TeamRing", root).AddComponent<engine::ParticleEffect>();
+    ring.ring->SetLoop(true);
+    ring.ring->SetParticleLifetime(0.f);
     return champion;
 }
 
