@@ -1,5 +1,6 @@
 #include "scenes/BattleScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/AudioClip.h"
@@ -9,6 +10,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
+#include "game/gameplay/BattleCamera.h"
 #include "game/gameplay/GPBase.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
@@ -69,11 +71,20 @@ MergeChamp& MakeBoard(engine::World& world, const std::string& name, bool enemy,
     return board;
 }
 
-void MakeCamera(engine::World& world) {
+// The view looks down the field from behind the player's board, steep enough to see between
+// the rows and with a long lens, so the far board shows nearly as large as the near one.
+constexpr float kCameraPitch = 48.f;  // degrees below the horizon
+constexpr float kCameraFieldOfView = 34.f;
+
+engine::SceneObject& MakeCamera(engine::World& world) {
     engine::SceneObject& eye = world.CreateObject("Main Camera");
+    const float pitch = glm::radians(kCameraPitch);
     eye.GetTransform().SetPosition({0.f, 17.f, -16.f});
-    eye.GetTransform().LookAt({0.f, 0.f, -3.f});
-    eye.AddComponent<engine::Camera>().SetMain(true);
+    eye.GetTransform().SetRotation(engine::LookRotation({0.f, -std::sin(pitch), std::cos(pitch)}));
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.SetMain(true);
+    camera.SetFieldOfView(kCameraFieldOfView);
+    return eye;
 }
 
 // The level controller on the object of the scene's gameplay mode.
@@ -101,13 +112,14 @@ void BuildBattleScene(engine::World& world) {
     for (int layer = 0; layer < 32; ++layer)
         for (int pickLayer : {kPlayerSlotLayer, kEnemySlotLayer, kDragPlaneLayer})
             physics.SetLayersCollide(pickLayer, layer, false);
-    MakeCamera(world);
+    engine::SceneObject& eye = MakeCamera(world);
     engine::AudioClip& placed = GameClip(world, "placed", 0.25f);
     MergeChamp& player = MakeBoard(world, "Player Board", false, kPlayerSlotLayer, placed);
     player.showLevelLabel = true;
     player.highlightOnHover = true;
     player.hoveringHaptic = player.GetSceneObject().AddComponent<HapticShortcut>();
     MergeChamp& enemy = MakeBoard(world, "Enemy Board", true, kEnemySlotLayer, placed);
+    enemy.showLevelLabel = true;
 
     engine::SceneObject& surface = world.CreateObject("Drag Plane", player.GetSceneObject());
     auto& plane = surface.AddComponent<engine::BoxCollider>();
@@ -122,6 +134,10 @@ void BuildBattleScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
+    BattleCamera& cameraMan = eye.AddComponent<BattleCamera>();
+    cameraMan.mode = mode;
+    cameraMan.playerBoard = player;
+    cameraMan.enemyBoard = enemy;
     BuildHud(world, executor, player);
 }
 
