@@ -120,6 +120,9 @@ void BuildBattleScene(engine::World& world) {
     player.hoveringHaptic = player.GetSceneObject().AddComponent<HapticShortcut>();
     MergeChamp& enemy = MakeBoard(world, "Enemy Board", true, kEnemySlotLayer, placed);
     enemy.showLevelLabel = true;
+    // The level's board: the player never arranges it, so it does not answer the pointer at all
+    // (no pick-up, highlight, haptic, drop or merge), before the fight or during it.
+    enemy.SetEnabled(false);
 
     engine::SceneObject& surface = world.CreateObject("Drag Plane", player.GetSceneObject());
     auto& plane = surface.AddComponent<engine::BoxCollider>();
