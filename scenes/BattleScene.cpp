@@ -20,6 +20,7 @@
 #include "scenes/GameClips.h"
 #include "scenes/Hud.h"
 #include "scenes/SceneList.h"
+#include "scenes/SceneRoot.h"
 #include "scenes/Shapes.h"
 
 namespace scenes {
@@ -112,6 +113,7 @@ void BuildBattleScene(engine::World& world) {
     for (int layer = 0; layer < 32; ++layer)
         for (int pickLayer : {kPlayerSlotLayer, kEnemySlotLayer, kDragPlaneLayer})
             physics.SetLayersCollide(pickLayer, layer, false);
+    BuildSceneRoot(world);
     engine::SceneObject& eye = MakeCamera(world);
     engine::AudioClip& placed = GameClip(world, "placed", 0.25f);
     MergeChamp& player = MakeBoard(world, "Player Board", false, kPlayerSlotLayer, placed);
@@ -145,6 +147,7 @@ void BuildBattleScene(engine::World& world) {
 }
 
 void BuildBonusScene(engine::World& world) {
+    BuildSceneRoot(world);
     MakeCamera(world);
     engine::SceneObject& spine = world.CreateObject("GamePlay");
     spine.AddComponent<GPBase>();
