@@ -1,6 +1,7 @@
 #include "scenes/GameSetup.h"
 
 #include "game/gameplay/ContentLoader.h"
+#include "scenes/BonusScene.h"
 #include "scenes/ChampionTemplates.h"
 #include "scenes/SceneList.h"
 #include "scenes/SceneryTemplates.h"
@@ -14,6 +15,7 @@ GameDatabase* SetUpGame(engine::World& world, const std::filesystem::path& conte
         return nullptr;
     AssignChampionTemplates(*db);
     AssignSceneryTemplates(*db);
+    AssignDrawBoardTemplates(*db);
     RegisterScenes(world);
     return db;
 }
