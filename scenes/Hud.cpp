@@ -338,6 +338,9 @@ void BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode
                     hint->SetActive(false);
             });
         });
+    // The menu buttons of the top bar work here as on the battle board.
+    SettingsPanel(world, canvas, hud);
+    CardsPanel(world, canvas, hud);
     ResultPanels(world, canvas, hud);
     ButtonSounds(world, canvas);
 }
