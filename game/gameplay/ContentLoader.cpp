@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/AudioClip.h"
+#include "engine/Browser.h"
 #include "engine/World.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
@@ -224,6 +225,8 @@ struct ContentDescription {
     glm::vec4 enemyHPColor{1.f};
     SoundDescription winSound;
     SoundDescription loseSound;
+    std::string storeLink;
+    std::string policyLink;
 };
 
 // --- Reading files ---
@@ -687,6 +690,15 @@ void CheckDrawBoards(const ContentDescription& content, const std::string& gameF
     }
 }
 
+// An address the game opens in the browser: http or https, nothing a shell could read more into.
+std::string ReadLink(Fields& game, const std::string& key, const std::string& gameFile) {
+    std::string link = game.Text(key);
+    if (!engine::Browser::IsOpenable(link))
+        Fail(fmt::format("{}: \"{}\" must be an http or https address, not \"{}\"", gameFile, key,
+                         link));
+    return link;
+}
+
 ContentDescription ReadContent(const std::filesystem::path& folder) {
     const std::filesystem::path gamePath = folder / "game.json";
     const std::string gameFile = gamePath.string();
@@ -705,6 +717,8 @@ ContentDescription ReadContent(const std::filesystem::path& folder) {
         content.environments.push_back(
             ReadEnvironment(environments[i], fmt::format("{}: environments[{}]", gameFile, i)));
     content.bonusLevels = ReadBonusLevels(game);
+    content.storeLink = ReadLink(game, "storeLink", gameFile);
+    content.policyLink = ReadLink(game, "policyLink", gameFile);
     game.CheckNoOtherKeys();
 
     const std::filesystem::path levelsPath = folder / "levels.txt";
@@ -758,6 +772,8 @@ GameDatabase& CreateAssets(engine::World& world, const ContentDescription& conte
         db.championOrigins.emplace_back(CreateLine(world, line));
     db.playerHPColor = content.playerHPColor;
     db.enemyHPColor = content.enemyHPColor;
+    db.storeLink = content.storeLink;
+    db.policyLink = content.policyLink;
     db.winSound =
         world.CreateAsset<engine::AudioClip>(content.winSound.clip, content.winSound.length);
     db.loseSound =
