@@ -17,6 +17,7 @@
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/GameFormula.h"
+#include "game/gameplay/ITutorial.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/Projectile.h"
 
@@ -56,22 +57,35 @@ void GPMerge::OnInitializationGame() {
     enemyBoard->DeserializePositioning(isTest ? testGLD : db.EnemyBoard(level));
     enemyBoard->SetActiveGround(false);
 
-    if (EnvironmentData* environment = db.EnvironmentOf(level)) {
-        if (environment->envTemplate)
-            environment->envTemplate.Instantiate();
-        onCurrentEnvironment.Raise(environment->icon);
-        if (const EnvironmentData* next = db.NextEnvironmentOf(level))
-            onNextEnvironment.Raise(next->icon);
-        if (GameDatabase::IsNewEnvironmentLevel(level))
-            onNewEnvironment.Raise(*environment);
-    }
+    EnvironmentData* environment = SetUpEnvironment(level);
+    if (environment && GameDatabase::IsNewEnvironmentLevel(level))
+        onNewEnvironment.Raise(*environment);
     onLevelReady.Raise();
     if (!isTest)
         onLevelTitle.Raise(level + 1);
-    // The first-run tutorial takes over the shop while it runs; it comes with the tutorials.
-    playerBoard->onBoardChange.AddListener(this, &GPMerge::CheckBoardFull);
-    CheckBoardFull();
+    // While a tutorial step runs, it shows and hides the shop itself.
+    if (!tutorial || !tutorial->CheckTutorial()) {
+        playerBoard->onBoardChange.AddListener(this, &GPMerge::CheckBoardFull);
+        CheckBoardFull();
+    }
     PlayerSave::InitGold();
+}
+
+EnvironmentData* GPMerge::SetUpEnvironment(int level) {
+    const GameDatabase& db = *gameDB();
+    EnvironmentData* environment = db.EnvironmentOf(level);
+    if (!environment)
+        return nullptr;
+    if (environment->envTemplate)
+        environment->envTemplate.Instantiate();
+    onCurrentEnvironment.Raise(environment->icon);
+    if (const EnvironmentData* next = db.NextEnvironmentOf(level))
+        onNextEnvironment.Raise(next->icon);
+    return environment;
+}
+
+bool GPMerge::OffersBonusLevel(int level) const {
+    return gameDB()->BonusLevelOf(level) != nullptr;
 }
 
 void GPMerge::OnStartGame() {
@@ -119,7 +133,8 @@ void GPMerge::OnEndGame() {
         champion->DanceVictory();
         champion->SetActiveHPBar(false);
     }
-    const bool isWin = enemyChamps.empty();
+    isWin = enemyChamps.empty();
+    damageDealt = totalEnemyHP - GetTotalHP(enemyChamps);
     if (isWin && confetti)
         confetti->Play();
     GameDatabase& db = *gameDB();
@@ -135,9 +150,9 @@ void GPMerge::OnEndGame() {
 
 void GPMerge::ShowResult() {
     const int level = CurrentLevel();
-    if (enemyChamps.empty()) {
+    if (isWin) {
         onResult.Raise(true, 1, 1, GameFormula::HasBonus(level), level);
-        if (gameDB()->BonusLevelOf(level))
+        if (OffersBonusLevel(level))
             onBonusLevelOffer.Raise();
         else
             onShowResult.Raise(true);
@@ -145,7 +160,7 @@ void GPMerge::ShowResult() {
         Orvane::AnalyticsManager::LogEventLevelEngage(level, true);
         return;
     }
-    onResult.Raise(false, totalEnemyHP - GetTotalHP(enemyChamps), totalEnemyHP, false, level);
+    onResult.Raise(false, damageDealt, totalEnemyHP, false, level);
     onShowResult.Raise(false);
     Orvane::AnalyticsManager::LogEventLevelFailed(level);
     Orvane::AnalyticsManager::LogEventLevelEngage(level, false);

@@ -15,6 +15,7 @@
 #include "engine/Slider.h"
 #include "engine/TextLabel.h"
 #include "engine/Toggle.h"
+#include "engine/ToggleGroup.h"
 #include "engine/UiDriver.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
@@ -572,6 +573,31 @@ TEST_F(UiTest, ToggleRaisesOnlyWhenItsValueChanges) {
     driver.Click(background);
     EXPECT_FALSE(sound.IsOn());
     EXPECT_EQ(raised.size(), 3u);
+}
+
+TEST_F(UiTest, TogglesOfAGroupWorkAsTabs) {
+    Canvas& canvas = MakeCanvas("cards");
+    auto& group = canvas.GetSceneObject().AddComponent<ToggleGroup>();
+    std::vector<std::string> raised;
+    std::vector<Toggle*> tabs;
+    for (int i = 0; i < 3; ++i) {
+        Image& plate = MakeImage("tab " + std::to_string(i), canvas, {i * 100.f, 0}, {90, 50});
+        Toggle& tab = plate.GetSceneObject().AddComponent<Toggle>();
+        tab.SetGroup(&group);
+        tab.onValueChanged.AddListener(
+            [&raised, i](bool on) { raised.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        tabs.push_back(&tab);
+    }
+    tabs[0]->SetIsOnWithoutNotify(true);
+    driver.Click(*tabs[2]);
+    EXPECT_EQ(raised, (std::vector<std::string>{"0-", "2+"})) << "the others go off first";
+    driver.Click(*tabs[2]);
+    EXPECT_TRUE(tabs[2]->IsOn()) << "the tab shown stays on";
+    EXPECT_EQ(raised.size(), 2u);
+    tabs[1]->SetGroup(nullptr);
+    tabs[1]->SetIsOn(true);
+    EXPECT_TRUE(tabs[2]->IsOn()) << "one that left the group changes nothing in it";
+    EXPECT_EQ(group.Toggles(), (std::vector<Toggle*>{tabs[0], tabs[2]}));
 }
 
 TEST_F(UiTest, SliderClampsRaisesOnChangeAndFollowsTheDraggedPointer) {
