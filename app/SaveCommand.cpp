@@ -7,6 +7,7 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/core/StoredKeys.h"
 
 #include <CLI/CLI.hpp>
 
@@ -18,15 +19,13 @@
 namespace app {
 namespace {
 
-constexpr const char* kOldPlayerKey = "old_player";
-
 // The stored-settings keys that belong to the player's progress.
 std::vector<std::string> ProgressKeys(const engine::StoredSettings& settings) {
     const std::string_view pattern = PlayerSave::has_merged_champ;
     const std::string_view mergedPrefix = pattern.substr(0, pattern.find("{0}"));
     std::vector<std::string> keys;
     for (const std::string& key : settings.Keys())
-        if (key == kOldPlayerKey || key.starts_with(mergedPrefix))
+        if (key == StoredKeys::old_player || key.starts_with(mergedPrefix))
             keys.push_back(key);
     return keys;
 }

@@ -8,9 +8,7 @@
 #include <utility>
 
 #include "engine/World.h"
-#include "game/gameplay/ChampionData.h"
-#include "game/gameplay/ChampionOrigin.h"
-#include "game/gameplay/GameDatabase.h"
+#include "game/core/IProgressContent.h"
 
 namespace Kelm {
 namespace {
@@ -104,14 +102,11 @@ void GameSaveFile::InitBeforeLoad() {
     boughtFuzzle = 1;
     boughtTinbolt = 1;
     player_board = PlayerSave::init_board;
-    if (!engine::World::Exists())
+    const IProgressContent* content = IProgressContent::Loaded();
+    if (!content)
         return;
-    const GameDatabase* database = GameDatabase::Instance();
-    if (!database)
-        return;
-    for (const auto& origin : database->championOrigins)
-        if (origin && origin->init_champion)
-            PlayerSave::SetHasMergedChamp(*origin->init_champion, 1);
+    for (const engine::Object* levelOne : content->StartingChampions())
+        PlayerSave::SetHasMergedChamp(*levelOne, 1);
 }
 
 void GameSaveFile::InitAfterLoad() {}

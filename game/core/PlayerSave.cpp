@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Object.h"
 #include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
+#include "game/core/IProgressContent.h"
 #include "game/core/SaveLoad.h"
-#include "game/gameplay/ChampionData.h"
-#include "game/gameplay/GameDatabase.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ bool IsDigit(char c) {
 
 }  // namespace
 
-bool PlayerSave::HasMergedChamp(const ChampionData& data) {
+bool PlayerSave::HasMergedChamp(const engine::Object& data) {
     return engine::World::Current().Settings().GetInt(MergedKey(data), 0) == 1;
 }
 
-void PlayerSave::SetHasMergedChamp(const ChampionData& data, int value) {
+void PlayerSave::SetHasMergedChamp(const engine::Object& data, int value) {
     engine::World::Current().Settings().SetInt(MergedKey(data), value);
 }
 
@@ -41,12 +41,13 @@ std::string PlayerSave::GetPlayerBoard() {
 
 int PlayerSave::GetHighestMeleeLevel() {
     const int level = Kelm::SaveLoad::SaveFile().curGameLevel;
-    const GameDatabase* database = GameDatabase::Instance();
-    if (!database || level < 0 || level >= static_cast<int>(database->glds.size())) {
+    const IProgressContent* content = IProgressContent::Loaded();
+    const std::string* listed = content ? content->ListedEnemyBoard(level) : nullptr;
+    if (!listed) {
         engine::Log::WarningF("No enemy board for level {}; the highest melee level is 1", level);
         return 1;
     }
-    const std::string& board = database->glds[static_cast<std::size_t>(level)];
+    const std::string& board = *listed;
     engine::Log::Info(board);
     int highest = 1;
     for (std::size_t at = 0; at + kSlotChars <= board.size(); at += kSlotChars) {
@@ -61,7 +62,7 @@ void PlayerSave::InitGold() {
     onGoldChange.Raise(Kelm::SaveLoad::SaveFile().Gold());
 }
 
-std::string PlayerSave::MergedKey(const ChampionData& data) {
+std::string PlayerSave::MergedKey(const engine::Object& data) {
     std::string key(has_merged_champ);
     key.replace(key.find("{0}"), 3, data.GetName());
     return key;

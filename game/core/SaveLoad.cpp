@@ -4,14 +4,9 @@
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/GameSaveFileExtend.h"
+#include "game/core/StoredKeys.h"
 
 namespace Kelm {
-namespace {
-
-// Present once a run has saved: the next start loads the file instead of starting afresh.
-constexpr const char* kOldPlayerKey = "old_player";
-
-}  // namespace
 
 GameSaveFile& SaveLoad::SaveFile() {
     SaveLoad* holder = Instance();
@@ -46,11 +41,11 @@ void SaveLoad::CreateRecord() {
     saveFile = std::make_unique<GameSaveFile>();
     GameSaveFileExtend::CallFunction(*saveFile, "InitBeforeLoad");
     engine::World& world = GetWorld();
-    if (world.Settings().HasKey(kOldPlayerKey))
+    if (world.Settings().HasKey(StoredKeys::old_player))
         GameSaveFileExtend::Load(*saveFile, fileName);
     GameSaveFileExtend::CallFunction(*saveFile, "InitAfterLoad");
     GameSaveFileExtend::Save(*saveFile, fileName);
-    world.Settings().SetInt(kOldPlayerKey, 1);
+    world.Settings().SetInt(StoredKeys::old_player, 1);
     world.Settings().Save();
     world.MarkSurviveSceneLoads(Instance()->GetSceneObject());
 }

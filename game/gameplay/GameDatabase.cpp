@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/AudioClip.h"
+#include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/EnvironmentData.h"
 
@@ -45,4 +46,18 @@ const BonusLevelData* GameDatabase::BonusLevelOf(int level) const {
 
 const glm::vec4& GameDatabase::HPColorOf(int team) const {
     return team == 0 ? playerHPColor : enemyHPColor;
+}
+
+std::vector<const engine::Object*> GameDatabase::StartingChampions() const {
+    std::vector<const engine::Object*> levelOnes;
+    for (const auto& origin : championOrigins)
+        if (origin && origin->init_champion)
+            levelOnes.push_back(origin->init_champion.Get());
+    return levelOnes;
+}
+
+const std::string* GameDatabase::ListedEnemyBoard(int level) const {
+    if (level < 0 || level >= static_cast<int>(glds.size()))
+        return nullptr;
+    return &glds[static_cast<std::size_t>(level)];
 }

@@ -7,6 +7,7 @@
 
 #include "engine/Object.h"
 #include "engine/Template.h"
+#include "game/core/IProgressContent.h"
 #include "game/core/SingletonAsset.h"
 
 class ChampionOrigin;
@@ -33,7 +34,7 @@ struct BonusLevelData {
 };
 
 // All tuning data of the game, loaded with it.
-class GameDatabase : public SingletonAsset<GameDatabase> {
+class GameDatabase : public SingletonAsset<GameDatabase>, public IProgressContent {
 public:
     // Levels of one scenery: the scenery changes every tenth level.
     static constexpr int levelsPerEnvironment = 10;
@@ -54,6 +55,11 @@ public:
     const BonusLevelData* BonusLevelOf(int level) const;
     // The health-bar colour of a team: the player's for team 0, the enemy's for any other.
     const glm::vec4& HPColorOf(int team) const;
+
+    // The init_champion of every line, for the save record.
+    std::vector<const engine::Object*> StartingChampions() const override;
+    // glds[level], or nullptr past the list's ends, for the save record.
+    const std::string* ListedEnemyBoard(int level) const override;
 
     std::vector<std::string> glds;  // enemy board of each level
     std::vector<BonusLevelData> bonusLevels;

@@ -16,6 +16,7 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/core/StoredKeys.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/EnvironmentData.h"
@@ -57,9 +58,6 @@ void SetActive(const engine::Ref<engine::SceneObject>& object, bool active) {
         object->SetActive(active);
 }
 
-// Stored setting: the displayed level at which the rate prompt was last shown.
-constexpr const char* kLastRateLevel = "last_rate_level";
-
 }  // namespace
 
 void UIManager::Init() {
@@ -89,9 +87,9 @@ void UIManager::Init() {
     const int shown = save.curGameLevel + 1;
     engine::StoredSettings& settings = GetWorld().Settings();
     if (std::find(rateAtLevel.begin(), rateAtLevel.end(), shown) != rateAtLevel.end() &&
-        settings.GetInt(kLastRateLevel, -1) != shown) {
+        settings.GetInt(StoredKeys::last_rate_level, -1) != shown) {
         SetActive(ratePopup, true);
-        settings.SetInt(kLastRateLevel, shown);
+        settings.SetInt(StoredKeys::last_rate_level, shown);
     }
 }
 
@@ -164,7 +162,7 @@ void UIManager::ShowAdNotAvailablePopup() {
 
 void UIManager::PopupBonusLevel() {
     // The first bonus level is played without an advertisement, as the draw-mode tutorial.
-    if (GetWorld().Settings().GetInt("play_draw_mode_first_time", 1) == 1) {
+    if (GetWorld().Settings().GetInt(StoredKeys::play_draw_mode_first_time, 1) == 1) {
         SetActive(bonusLevelPlayTutBtn, true);
         SetActive(bonusLevelGetBtn, false);
     }
