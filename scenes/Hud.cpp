@@ -50,7 +50,8 @@ using namespace ui;
 const std::vector<std::int64_t> kWheel{2, 3, 5, 2, 4, 3};
 // Displayed levels at which the rate prompt opens.
 const std::vector<int> kRateAtLevel{5, 15, 35};
-constexpr int kEnvironmentBarSteps = 10;
+// One step per level of a scenery.
+constexpr int kEnvironmentBarSteps = GameDatabase::levelsPerEnvironment;
 
 // A round icon button of the main menu.
 engine::Button& MenuButton(engine::World& world, engine::SceneObject& parent,
