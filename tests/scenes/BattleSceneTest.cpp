@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Haptics.h"
 #include "engine/InputDriver.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
@@ -102,12 +103,16 @@ TEST(BattleScene, APlayerDragsOneChampionOntoAnEqualOneAndTheyMerge) {
     game.headless.Step();
     ASSERT_EQ(player.GetEmptySlotCount(), 13);
 
+    auto& haptics = game.world.GetService<engine::Haptics>();
+    haptics.Clear();
     auto& driver = game.world.GetService<engine::InputDriver>();
     driver.PressAtWorld(scenes::SlotPosition(false, 12));
     driver.DragToWorld(scenes::SlotPosition(false, 2), 8);
     driver.ReleaseAtWorld(scenes::SlotPosition(false, 2));
     driver.StepUntilDone();
 
+    EXPECT_EQ(haptics.PlayCount(engine::HapticKind::Selection), 1)
+        << "the hovering haptic, wired to the board, over the empty slot 7";
     EXPECT_EQ(player.GetEmptySlotCount(), 14);
     EXPECT_EQ(player.SerializePositioning(), "000000002000000000000000000000000000000000000");
     EXPECT_EQ(PlayerSave::GetPlayerBoard(), player.SerializePositioning())
