@@ -58,14 +58,12 @@ void GPMerge::OnInitializationGame() {
     enemyBoard->DeserializePositioning(isTest ? testGLD : db.EnemyBoard(level));
     enemyBoard->SetActiveGround(false);
 
-    const int count = static_cast<int>(db.environments.size());
-    const int e = (level / 10) % count;
-    EnvironmentData& environment = *db.environments[e];
+    EnvironmentData& environment = *db.EnvironmentOf(level);
     if (environment.envTemplate)
         environment.envTemplate.Instantiate();
     UIManager& hud = *UIManager::Instance();
     hud.SetCurrentEnvironmentImage(environment.icon);
-    hud.SetNextEnvironmentImage(db.environments[(e + 1) % count]->icon);
+    hud.SetNextEnvironmentImage(db.NextEnvironmentOf(level)->icon);
     if (level % 10 == 0 && level != 0)
         hud.NewEnvironmentPopup(environment);
     hud.Init();

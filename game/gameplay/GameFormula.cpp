@@ -3,8 +3,26 @@
 #include "game/util/Gold.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
+
+// Whether factor × x⁴ fits 64 bits, worked out by division so that asking cannot overflow.
+constexpr bool FitsFourthPower(std::int64_t factor, std::int64_t x) {
+    std::int64_t room = std::numeric_limits<std::int64_t>::max() / factor;
+    for (int i = 0; i < 4; ++i)
+        room /= x;
+    return room >= 1;
+}
+static_assert(FitsFourthPower(400, GameFormula::kMaxGameLevel - 5) &&
+                  !FitsFourthPower(400, GameFormula::kMaxGameLevel - 4),
+              "kMaxGameLevel is the last level whose tenfold earning fits");
+static_assert(128LL * GameFormula::kMaxBoughtUnits + 32 <=
+                      std::numeric_limits<std::int32_t>::max() &&
+                  128LL * (GameFormula::kMaxBoughtUnits + 1) + 32 >
+                      std::numeric_limits<std::int32_t>::max(),
+              "kMaxBoughtUnits is the last count whose base price fits 32 bits");
 
 int ClampLevel(int gameLevel) {
     return std::max(gameLevel, 0);

@@ -13,6 +13,12 @@ public:
 
     // The displayed (1-based) level numbers that pay no bonus.
     static constexpr std::array<int, 6> noBonusLevel{1, 3, 4, 6, 8, 9};
+    // The highest level the formulas pay exactly: its tenfold earning, 400 × (level − 5)⁴, is
+    // the last one below the 64-bit limit. The save holds the level to 0 .. this.
+    static constexpr int kMaxGameLevel = 12327;
+    // The most units of a line whose base price 128 × n + 32 still grows within 32 bits. The
+    // save holds the bought counters to 1 .. this.
+    static constexpr int kMaxBoughtUnits = 16777215;
 
     // Price of a line's unit before the level multiplier, from the units of that line bought.
     static std::int64_t GetBaseUnitPrice(int n);
