@@ -53,6 +53,8 @@ int SaveCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
 }
 
 int SaveCommand::Show(const AppOptions& options, std::ostream& out, std::ostream& err) const {
+    if (!GameBoot::PrepareFolders(options, err))
+        return kExitUsageError;
     const std::unique_ptr<engine::World> world = GameBoot::Start(options, err);
     if (!world)
         return kExitBrokenContent;
@@ -61,14 +63,14 @@ int SaveCommand::Show(const AppOptions& options, std::ostream& out, std::ostream
     const Kelm::GameSaveFile& record = Kelm::SaveLoad::SaveFile();
     if (json_->count() > 0) {
         out << record.ToJson() << "\n";
-        return kExitOk;
+        return GameBoot::ExitCode(kExitOk, options, err);
     }
     out << "curGameLevel: " << record.CurrentGameLevel() << "\n"
         << "gold: " << record.Gold() << "\n"
         << "boughtFuzzle: " << record.BoughtFuzzle() << "\n"
         << "boughtTinbolt: " << record.BoughtTinbolt() << "\n"
         << "player_board: " << engine::Printable(record.PlayerBoard()) << "\n";
-    return kExitOk;
+    return GameBoot::ExitCode(kExitOk, options, err);
 }
 
 int SaveCommand::Reset(const AppOptions& options, std::ostream& out, std::ostream& err) const {

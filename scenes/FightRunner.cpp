@@ -48,7 +48,8 @@ FightReport RunFight(engine::World& world, const FightSetup& setup) {
     const double start = world.GetTime().GameTime();
     UIManager& hud = *UIManager::Instance();
     while (!ResultStepDone(hud)) {
-        if (world.GetTime().GameTime() - start > setup.timeoutGameSeconds)
+        if (world.GetTime().GameTime() - start > setup.timeoutGameSeconds ||
+            (setup.stop && setup.stop()))
             break;
         world.Step();
     }

@@ -154,6 +154,32 @@ TEST(SaveCommand, ResetWithoutYesLeavesAnUnreadableSettingsFileWhereItIs) {
     }
 }
 
+TEST(SaveCommand, AFolderAtTheSavePathIsNamedAndTheRunFailsWithoutTouchingIt) {
+    SaveRun run;
+    std::filesystem::create_directory(run.SavePath());
+    EXPECT_EQ(run.Run({"save", "show", "--json"}), kExitSaveFailed);
+    EXPECT_EQ(run.out.str(), kDefaultJson + "\n");
+    EXPECT_NE(run.err.str().find(run.SavePath().string()), std::string::npos) << run.err.str();
+    EXPECT_TRUE(std::filesystem::is_directory(run.SavePath()));
+}
+
+TEST(SaveCommand, AnUnusableDataFolderIsAUsageErrorBeforeAnythingIsRead) {
+    SaveRun run;
+    std::ofstream(run.dir / "file") << "x";
+    for (const auto& folder : {run.dir / "file", run.dir / "file" / "below"}) {
+        SaveRun inner;
+        CommandLine commandLine(
+            {&inner.out, &inner.err,
+             [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+             FUZZBOLT_SOURCE_CONTENT_DIR});
+        EXPECT_EQ(commandLine.Run({"--data-dir", folder.string(), "save", "show"}),
+                  kExitUsageError);
+        EXPECT_EQ(inner.out.str(), "");
+        EXPECT_NE(inner.err.str().find(folder.string()), std::string::npos) << inner.err.str();
+    }
+    EXPECT_EQ(engine::Files::Read(run.dir / "file"), "x");
+}
+
 TEST(SaveCommand, SaveNeedsShowOrReset) {
     SaveRun run;
     EXPECT_EQ(run.Run({"save"}), kExitUsageError);
