@@ -21,6 +21,7 @@
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlSession.h"
 #include "scenes/SceneList.h"
+#include "scenes/Services.h"
 
 namespace app {
 namespace {
@@ -117,6 +118,7 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     }
     StartSound(*session, *world, mute_);
     window->ApplyScreen(*world);
+    scenes::StartServices(*world);
     world->LoadScene(scenes::kMainScene);
 
     platform::GameLoop loop(*world, *window);
