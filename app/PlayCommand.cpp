@@ -24,6 +24,7 @@
 #include "platform/SdlSession.h"
 #include "platform/SystemNetwork.h"
 #include "scenes/SceneList.h"
+#include "scenes/Services.h"
 
 namespace app {
 namespace {
@@ -122,6 +123,7 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     world->GetService<engine::Network>().SetProbe(platform::SystemNetwork::InternetAvailable);
     Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
+    scenes::StartServices(*world);
     world->LoadScene(scenes::kMainScene);
 
     platform::GameLoop loop(*world, *window);
