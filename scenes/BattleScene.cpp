@@ -75,21 +75,32 @@ MergeChamp& MakeBoard(engine::World& world, engine::SceneObject* parent, const s
     return board;
 }
 
-// The view looks down the field from behind the player's board, steep enough to see between
-// the rows and with a long lens, so the far board shows nearly as large as the near one.
-constexpr float kCameraPitch = 48.f;  // degrees below the horizon
-constexpr float kCameraFieldOfView = 34.f;
-
 engine::SceneObject& MakeCamera(engine::World& world) {
     engine::SceneObject& eye = world.CreateObject("Main Camera");
-    const float pitch = glm::radians(kCameraPitch);
     eye.GetTransform().SetPosition({0.f, 17.f, -16.f});
-    eye.GetTransform().SetRotation(engine::LookRotation({0.f, -std::sin(pitch), std::cos(pitch)}));
-    auto& camera = eye.AddComponent<engine::Camera>();
-    camera.SetMain(true);
-    camera.SetFieldOfView(kCameraFieldOfView);
+    eye.GetTransform().LookAt({0.f, 0.f, -3.f});
+    eye.AddComponent<engine::Camera>().SetMain(true);
     return eye;
 }
+
+namespace {
+
+// The battle's camera man: the view looks down the field from behind the player's board, steep
+// enough to see between the rows and with a long lens, so the far board shows nearly as large as
+// the near one; it frames the boards, then follows the fight.
+void MakeCameraMan(engine::SceneObject& eye, GPMerge& mode) {
+    constexpr float kPitch = 48.f;  // degrees below the horizon
+    constexpr float kFieldOfView = 34.f;
+    const float pitch = glm::radians(kPitch);
+    eye.GetTransform().SetRotation(engine::LookRotation({0.f, -std::sin(pitch), std::cos(pitch)}));
+    eye.GetComponent<engine::Camera>()->SetFieldOfView(kFieldOfView);
+    BattleCamera& cameraMan = eye.AddComponent<BattleCamera>();
+    cameraMan.mode = mode;
+    cameraMan.playerBoard = mode.playerBoard;
+    cameraMan.enemyBoard = mode.enemyBoard;
+}
+
+}  // namespace
 
 GPExecutor& MakeController(engine::SceneObject& spine) {
     GPExecutor& executor = spine.AddComponent<GPExecutor>();
@@ -142,10 +153,7 @@ void BuildBattleScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
-    BattleCamera& cameraMan = eye.AddComponent<BattleCamera>();
-    cameraMan.mode = mode;
-    cameraMan.playerBoard = player;
-    cameraMan.enemyBoard = enemy;
+    MakeCameraMan(eye, mode);
     BuildHud(world, executor, player);
 }
 
