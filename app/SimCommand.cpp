@@ -60,7 +60,7 @@ void Print(const scenes::FightReport& report, bool json, std::ostream& out) {
 }  // namespace
 
 void SimCommand::AddOptions(CLI::App& subcommand) {
-    AddWholeNumberOption(subcommand, "--level", level_, 0, GameFormula::kMaxGameLevel,
+    AddWholeNumberOption(subcommand, "--level", level_, 0, GameFormula::maxGameLevel,
                          "0-based level whose fight to run")
         ->type_name("N")
         ->required();

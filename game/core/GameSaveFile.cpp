@@ -107,10 +107,10 @@ bool GameSaveFile::FromJson(std::string_view text, std::string& error,
         return false;
     }
     std::vector<std::string> found;
-    ReadWhole(object, "curGameLevel", curGameLevel, 0, GameFormula::kMaxGameLevel, found);
+    ReadWhole(object, "curGameLevel", curGameLevel, 0, GameFormula::maxGameLevel, found);
     ReadWhole(object, "gold", gold, 0, std::numeric_limits<std::int64_t>::max(), found);
-    ReadWhole(object, "boughtFuzzle", boughtFuzzle, 1, GameFormula::kMaxBoughtUnits, found);
-    ReadWhole(object, "boughtTinbolt", boughtTinbolt, 1, GameFormula::kMaxBoughtUnits, found);
+    ReadWhole(object, "boughtFuzzle", boughtFuzzle, 1, GameFormula::maxGrowingBoughtUnit, found);
+    ReadWhole(object, "boughtTinbolt", boughtTinbolt, 1, GameFormula::maxGrowingBoughtUnit, found);
     if (const auto board = object.find("player_board"); board != object.end()) {
         if (board->is_string())
             player_board = board->get<std::string>();

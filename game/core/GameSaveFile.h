@@ -39,8 +39,8 @@ public:
     std::string ToJson() const;
     // Overwrites the fields named in a JSON object; absent and unknown keys leave a field as it
     // was. Numbers are held to what the game can play (the level to 0 .. GameFormula::
-    // kMaxGameLevel, the gold to 0 and up, the bought counters to 1 .. GameFormula::
-    // kMaxBoughtUnits); a whole-number
+    // maxGameLevel, the gold to 0 and up, the bought counters to 1 .. GameFormula::
+    // maxGrowingBoughtUnit); a whole-number
     // real such as 7.0 or 1e3 counts as that number. A value of the wrong kind leaves its field
     // as it was. Each value not taken as it stood adds one line to `repairs`, naming the field.
     // False, with nothing changed and `error` set, when the text is not JSON or not an object.

@@ -62,7 +62,7 @@ void GPExecutor::NextLevel() {
     if (Kelm::SaveLoad::IsExist()) {
         Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
         // The last level the formulas pay for is played again and again.
-        save.curGameLevel = std::min(save.curGameLevel + 1, GameFormula::kMaxGameLevel);
+        save.curGameLevel = std::min(save.curGameLevel + 1, GameFormula::maxGameLevel);
         Orvane::AnalyticsManager::LogEventLevelEngagePassed(save.curGameLevel);
         // Saved now, not only on pause and quit, so a crash loses no finished level.
         Kelm::SaveLoad::SaveNow();
@@ -72,7 +72,7 @@ void GPExecutor::NextLevel() {
 
 void GPExecutor::PlayLevel(int x) {
     if (Kelm::SaveLoad::IsExist()) {
-        Kelm::SaveLoad::SaveFile().curGameLevel = std::clamp(x, 0, GameFormula::kMaxGameLevel);
+        Kelm::SaveLoad::SaveFile().curGameLevel = std::clamp(x, 0, GameFormula::maxGameLevel);
         Kelm::SaveLoad::SaveNow();
     }
     GetWorld().LoadScene(gameplaySceneIndex);

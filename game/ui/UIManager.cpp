@@ -31,7 +31,7 @@ namespace {
 
 // One more unit of a line bought; past the last count whose price still grows it stays there.
 void CountPurchase(int& bought) {
-    bought = std::min(bought + 1, GameFormula::kMaxBoughtUnits);
+    bought = std::min(bought + 1, GameFormula::maxGrowingBoughtUnit);
 }
 
 // By index: a division by 1000 to that power. Index 0 is never printed.

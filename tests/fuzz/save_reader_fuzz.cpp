@@ -128,11 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    Check(record.curGameLevel >= 0 && record.curGameLevel <= GameFormula::kMaxGameLevel,
+    Check(record.curGameLevel >= 0 && record.curGameLevel <= GameFormula::maxGameLevel,
           "a loaded level is out of the playable range");
     Check(record.Gold() >= 0, "a loaded gold is negative");
-    Check(record.boughtFuzzle >= 1 && record.boughtFuzzle <= GameFormula::kMaxBoughtUnits &&
-              record.boughtTinbolt >= 1 && record.boughtTinbolt <= GameFormula::kMaxBoughtUnits,
+    Check(record.boughtFuzzle >= 1 && record.boughtFuzzle <= GameFormula::maxGrowingBoughtUnit &&
+              record.boughtTinbolt >= 1 &&
+              record.boughtTinbolt <= GameFormula::maxGrowingBoughtUnit,
           "a loaded bought counter is out of range");
     // Mended values are kept aside first; a record read as it stood leaves nothing aside.
     const auto aside = engine::Files::Read(folder / "gamesave.gd.corrupt");

@@ -146,8 +146,8 @@ TEST(SaveFormat, TextLengthsTakeOneTwoOrThreeSevenBitGroups) {
 TEST(SaveFormat, RandomRecordsComeBackEqualAfterWriteAndRead) {
     std::mt19937_64 random(20240611);
     const std::vector<std::int64_t> golds = {0, 1, std::numeric_limits<std::int64_t>::max()};
-    const std::vector<int> levels = {0, 1, GameFormula::kMaxGameLevel};
-    const std::vector<int> boughts = {1, 2, GameFormula::kMaxBoughtUnits};
+    const std::vector<int> levels = {0, 1, GameFormula::maxGameLevel};
+    const std::vector<int> boughts = {1, 2, GameFormula::maxGrowingBoughtUnit};
     // Characters a JSON writer must escape, and multi-byte UTF-8.
     const std::vector<std::string> pieces = {
         "0",  "1",    "9",    "\"",       "\\",           "/",
@@ -160,11 +160,11 @@ TEST(SaveFormat, RandomRecordsComeBackEqualAfterWriteAndRead) {
                 low + static_cast<decltype(high)>(random() %
                                                   (static_cast<std::uint64_t>(high - low) + 1)));
         };
-        record.curGameLevel = round % 4 == 0 ? pick(levels) : upTo(0, GameFormula::kMaxGameLevel);
+        record.curGameLevel = round % 4 == 0 ? pick(levels) : upTo(0, GameFormula::maxGameLevel);
         record.SetGold(round % 4 == 1
                            ? pick(golds)
                            : upTo(std::int64_t{0}, std::numeric_limits<std::int64_t>::max() - 1));
-        record.boughtFuzzle = upTo(1, GameFormula::kMaxBoughtUnits);
+        record.boughtFuzzle = upTo(1, GameFormula::maxGrowingBoughtUnit);
         record.boughtTinbolt = round % 4 == 2 ? pick(boughts) : upTo(1, 100);
         record.player_board.clear();
         // Up to about 20000 bytes, so all three length sizes come up.
@@ -184,8 +184,8 @@ TEST(SaveFormat, RandomRecordsComeBackEqualAfterWriteAndRead) {
 
 TEST(SaveFormat, ValuesAreHeldToWhatTheGameCanPlayAndEachMendIsNamed) {
     constexpr auto kTopGold = std::numeric_limits<std::int64_t>::max();
-    constexpr int kTopLevel = GameFormula::kMaxGameLevel;
-    constexpr int kTopBought = GameFormula::kMaxBoughtUnits;
+    constexpr int kTopLevel = GameFormula::maxGameLevel;
+    constexpr int kTopBought = GameFormula::maxGrowingBoughtUnit;
     struct Case {
         const char* json;
         GameSaveFile expected;

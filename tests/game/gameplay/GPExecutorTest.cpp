@@ -89,15 +89,15 @@ TEST(GameFlow, AReplaySavesTheLossPayoutAtOnce) {
 
 TEST(GameFlow, TheLevelStaysWithinWhatTheFormulasPay) {
     GameFlow flow;
-    GPExecutor::Instance()->PlayLevel(GameFormula::kMaxGameLevel);
+    GPExecutor::Instance()->PlayLevel(GameFormula::maxGameLevel);
     flow.headless.Step();
     GPExecutor::Instance()->NextLevel();
     flow.headless.Step();
-    EXPECT_EQ(flow.Level(), GameFormula::kMaxGameLevel) << "the top level is played again";
-    for (const int asked : {-1, GameFormula::kMaxGameLevel + 1}) {
+    EXPECT_EQ(flow.Level(), GameFormula::maxGameLevel) << "the top level is played again";
+    for (const int asked : {-1, GameFormula::maxGameLevel + 1}) {
         GPExecutor::Instance()->PlayLevel(asked);
         flow.headless.Step();
-        EXPECT_EQ(flow.probe.levelsSeen.back(), asked < 0 ? 0 : GameFormula::kMaxGameLevel);
+        EXPECT_EQ(flow.probe.levelsSeen.back(), asked < 0 ? 0 : GameFormula::maxGameLevel);
     }
 }
 
