@@ -28,6 +28,8 @@ namespace {
 using glm::vec2;
 using namespace ui;
 
+constexpr glm::vec4 kSoftText{0.78f, 0.8f, 0.88f, 1.f};
+
 // A canvas of its own on the dialog layer.
 engine::SceneObject& DialogCanvas(engine::World& world, engine::SceneObject* parent,
                                   const std::string& name) {

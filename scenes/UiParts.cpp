@@ -23,6 +23,7 @@ namespace {
 // Pop-ups show and hide quickly, in real time, so they work while the game is paused.
 constexpr float kShowSeconds = 0.2f;
 constexpr float kHideSeconds = 0.15f;
+constexpr vec4 kLockShade{0.04f, 0.04f, 0.08f, 0.6f};
 
 }  // namespace
 
@@ -123,8 +124,8 @@ UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::s
     frame.SetColor(kPlate);
     frame.SetRaycastTarget(false);
     UICardSlot& card = object.AddComponent<UICardSlot>();
-    card.champNameLabel = Label(world, object, "Name", vec2{120.f, 300.f} * scale,
-                                vec2{230.f, 50.f} * scale, "", 34.f * scale);
+    card.champNameLabel = Label(world, object, "Name", vec2{120.f, 295.f} * scale,
+                                vec2{230.f, 60.f} * scale, "", 26.f * scale);
     card.champIconImg = Picture(world, object, "Picture", vec2{120.f, 175.f} * scale,
                                 vec2{180.f, 180.f} * scale, "");
     Picture(world, object, "Heart", vec2{35.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
@@ -135,7 +136,10 @@ UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::s
             "icon_sword");
     card.dmgTxt = Label(world, object, "Damage", vec2{195.f, 45.f} * scale,
                         vec2{70.f, 50.f} * scale, "", 32.f * scale);
-    engine::Image& lock = Picture(world, object, "Lock", size * 0.5f, size, "card_lock_frame");
+    // Locked: the card darkens behind a lock, the silhouette still showing through.
+    engine::Image& lock = Picture(world, object, "Lock", size * 0.5f, size, "", kLockShade);
+    Picture(world, lock.GetSceneObject(), "Padlock", vec2{190.f, 280.f} * scale,
+            vec2{60.f, 60.f} * scale, "icon_lock");
     card.lockFrame = lock.GetSceneObject();
     lock.GetSceneObject().SetActive(false);
     return card;

@@ -8,11 +8,17 @@
 #include <regex>
 #include <thread>
 
+#include "engine/Button.h"
+#include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
+#include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
+#include "game/gameplay/GameDatabase.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 #include "platform/ChildProcess.h"
@@ -124,6 +130,32 @@ TEST_F(Screenshots, ResultPanel) {
     ASSERT_TRUE(hud.winResult->GetSceneObject().IsActiveSelf()) << "the first level is won";
     game.Step(30);
     EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "result_panel"));
+}
+
+TEST_F(Screenshots, CardCollection) {
+    PlayerSave::SetHasMergedChamp(*GameDatabase::Instance()->championOrigins[0]->upgradeTree[1], 1);
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager::Instance()->cardInvenBtn->onClick.Raise();
+    game.Step(30);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "card_collection"));
+}
+
+TEST_F(Screenshots, SettingsPanel) {
+    game.World().Settings().SetInt("Vibration On", 0);
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager::Instance()->settingsBtn->onClick.Raise();
+    game.Step(30);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "settings_panel"));
+}
+
+TEST_F(Screenshots, ConsentDialog) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    Orvane::DialogManager::Instance()->OpenConsentFlow();
+    game.Step(40);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "consent_dialog"));
 }
 
 }  // namespace
