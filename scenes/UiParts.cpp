@@ -11,6 +11,7 @@
 #include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "game/dialogs/BackObj.h"
+#include "game/ui/MSafeArea.h"
 #include "game/ui/UICardSlot.h"
 
 namespace scenes::ui {
@@ -85,7 +86,10 @@ Popup MakePopup(engine::World& world, engine::SceneObject& canvas, const std::st
                 vec2 panelSize, const std::string& title) {
     engine::SceneObject& root = FullCover(world, canvas, name);
     root.AddComponent<engine::Image>().SetColor(kDim);
-    engine::SceneObject& panel = Widget(world, root, "Panel", {540.f, 960.f}, panelSize);
+    root.AddComponent<MSafeArea>();
+    // Centred in what the safe area leaves of the screen, whatever its shape.
+    engine::SceneObject& panel = Widget(world, root, "Panel", {0.f, 0.f}, panelSize);
+    panel.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     auto& plate = panel.AddComponent<engine::Image>();
     plate.SetSprite("ui_panel");
     plate.SetColor(kPanel);

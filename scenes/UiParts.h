@@ -47,8 +47,8 @@ engine::Button& ButtonWidget(engine::World& world, engine::SceneObject& parent,
                              glm::vec4 color, const std::string& caption = "",
                              float fontSize = 52.f);
 
-// A pop-up: a dimmed cover over the whole canvas that swallows presses, holding a panel at the
-// centre. The cover is what opens and closes; it starts closed.
+// A pop-up: a dimmed cover over the safe area of the screen that swallows presses, holding a
+// panel at its centre. The cover is what opens and closes; it starts closed.
 struct Popup {
     engine::SceneObject* root;
     engine::SceneObject* panel;
