@@ -42,7 +42,7 @@ void BM_WindowBattleFrame(benchmark::State& state) {
     auto session = platform::SdlSession::Start(error);
     std::unique_ptr<platform::GameWindow> window;
     if (session)
-        window = platform::GameWindow::Open({{540, 960}, false, false}, error);
+        window = platform::GameWindow::Open({{540, 960}, false, false, {}}, error);
     if (!window) {
         state.SkipWithError(("no window: " + error).c_str());
         return;

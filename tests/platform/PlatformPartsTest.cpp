@@ -41,6 +41,16 @@ TEST(Viewport, LetterboxesToThePortraitShapeAndMapsPointsIntoTheView) {
     Viewport sharp;
     sharp.Fit({540, 960}, {1080, 1920});
     EXPECT_EQ(sharp.ToViewPixels({100.f, 960.f}), glm::vec2(200.f, 0.f));
+    // A previewed phone: the view keeps its shape and points land in the phone's pixels.
+    Viewport phone;
+    phone.SetScreenPixels({1125, 2436});
+    phone.Fit({500, 1000}, {500, 1000}, 1125.f / 2436.f);
+    EXPECT_EQ(phone.Size(), glm::ivec2(462, 1000));
+    EXPECT_EQ(phone.ScreenSize(), glm::ivec2(1125, 2436));
+    const glm::vec2 corner =
+        phone.ToViewPixels({static_cast<float>(phone.Origin().x) + 462.f, 0.f});
+    EXPECT_NEAR(corner.x, 1125.f, 0.01f);
+    EXPECT_NEAR(corner.y, 2436.f, 0.01f);
     Viewport degenerate;
     degenerate.Fit({0, 0}, {0, 0});
     EXPECT_GE(degenerate.Size().x, 1);

@@ -91,6 +91,30 @@ TEST(PlayCommand, SigtermQuitsCleanlyWithTheQuitSave) {
         << window_testing::ReadFile(data / "stderr.txt");
 }
 
+TEST(PlayCommand, ADevicePreviewKeepsThePhonesShapeAndDimsItsCutOuts) {
+    SKIP_WITHOUT_XVFB();
+    VirtualDisplay display(800, 1000);
+    ASSERT_TRUE(display.Available());
+    testing_support::TempDir data;
+    const std::string shot = (data / "phone.png").string();
+    ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
+                          "error", "play", "--mute", "--device", "iphonex", "--frames", "20",
+                          "--screenshot", shot});
+    std::string error;
+    const auto picture = platform::PictureFile::ReadPng(shot, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_NEAR(static_cast<float>(picture->width) / static_cast<float>(picture->height),
+                1125.f / 2436.f, 0.01f);
+    EXPECT_GT(picture->height, 800) << "fitted to most of the display";
+    // The notch strip at the top (102 of 2436 rows) is dimmed: darker than the sky below it.
+    const auto brightness = [&](float row) {
+        const int y = static_cast<int>(row * static_cast<float>(picture->height));
+        const auto* p = &picture->rgba[static_cast<std::size_t>((y * picture->width + 2) * 4)];
+        return p[0] + p[1] + p[2];
+    };
+    EXPECT_LT(brightness(0.02f) * 4, brightness(0.06f) * 3) << "the notch is dimmed";
+}
+
 // The screenshot scenes: 360x640 on the fixed clock, the same picture on every run.
 class Screenshots : public testing::Test {
 protected:
