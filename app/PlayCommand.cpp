@@ -13,12 +13,14 @@
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
 #include "engine/Audio.h"
+#include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/World.h"
 #include "game/dialogs/InternetWatch.h"
 #include "game/tools/AutoPlayer.h"
 #include "game/ui/MSafeArea.h"
+#include "platform/ControllerRumble.h"
 #include "platform/GameLoop.h"
 #include "platform/GameWindow.h"
 #include "platform/SdlAudioDevice.h"
@@ -172,6 +174,8 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
         return kExitUsageError;
     }
     StartSound(*session, *world, mute_);
+    std::optional<platform::ControllerRumble> rumble;
+    rumble.emplace(world->GetService<engine::Haptics>());
     world->GetService<engine::Network>().SetProbe(platform::SystemNetwork::InternetAvailable);
     Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
@@ -193,6 +197,7 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     if (reportFrames_)
         out << loop.Times().Report() << "\n";
     world->GetService<engine::Audio>().SetDevice(nullptr);
+    rumble.reset();
     world.reset();
     window.reset();
     if (!written) {

@@ -5,6 +5,8 @@
 #include <regex>
 #include <set>
 
+#include "engine/Haptics.h"
+#include "platform/ControllerRumble.h"
 #include "platform/FrameTimes.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/InputSource.h"
@@ -12,6 +14,7 @@
 #include "platform/SoundBank.h"
 #include "platform/SystemNetwork.h"
 #include "platform/Viewport.h"
+#include "support/HeadlessWorld.h"
 
 namespace {
 
@@ -161,6 +164,32 @@ TEST(SystemNetwork, ReadsTheInterfacesRoutesGoThroughLeavingLoopbackOut) {
     EXPECT_TRUE(platform::SystemNetwork::RoutedInterfaces("", "").empty());
     EXPECT_TRUE(platform::SystemNetwork::RoutedInterfaces("garbage\nx y\n", "x y z").empty());
     EXPECT_FALSE(platform::SystemNetwork::LiveInterfaces().contains("lo"));
+}
+
+TEST(ControllerRumble, EveryKindRumblesStopsStopAndWithoutAControllerCallsAreOnlyRecorded) {
+    using engine::HapticAction;
+    using engine::HapticKind;
+    for (int k = 0; k < static_cast<int>(HapticKind::None); ++k) {
+        const platform::Rumble rumble =
+            platform::ControllerRumble::RumbleOf({HapticAction::Play, static_cast<HapticKind>(k)});
+        EXPECT_GT(rumble.milliseconds, 0u) << k;
+        EXPECT_GT(rumble.low + rumble.high, 0.f) << k;
+    }
+    EXPECT_GT(platform::ControllerRumble::RumbleOf({HapticAction::Vibrate}).milliseconds, 0u);
+    for (HapticAction stop : {HapticAction::StopAll, HapticAction::StopContinuous})
+        EXPECT_EQ(platform::ControllerRumble::RumbleOf({stop}), platform::Rumble{});
+
+    testing_support::HeadlessWorld headless;
+    auto& haptics = headless.World().GetService<engine::Haptics>();
+    {
+        platform::ControllerRumble rumble(haptics);
+        haptics.Play(HapticKind::HeavyImpact);
+        haptics.SetEnabled(false);
+        haptics.Play(HapticKind::HeavyImpact);
+    }
+    EXPECT_EQ(haptics.PlayCount(HapticKind::HeavyImpact), 1) << "the switch silences it";
+    haptics.SetEnabled(true);
+    haptics.Vibrate();  // no rumble listens any more
 }
 
 }  // namespace
