@@ -3,6 +3,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/gameplay/ContentLoader.h"
 #include "game/gameplay/GameDatabase.h"
+#include "scenes/BonusScene.h"
 #include "scenes/ChampionTemplates.h"
 #include "scenes/DialogTemplates.h"
 #include "scenes/SceneList.h"
@@ -20,6 +21,7 @@ GameDatabase* SetUpGame(engine::World& world, const std::filesystem::path& conte
     RegisterDialogTemplates(world);
     if (Orvane::DialogManager* dialogs = Orvane::DialogManager::Instance())
         dialogs->policyLink = db->policyLink;
+    AssignDrawBoardTemplates(*db);
     RegisterScenes(world);
     return db;
 }

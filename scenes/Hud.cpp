@@ -17,11 +17,14 @@
 #include "engine/RectTransform.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
+#include "game/core/PlayerSave.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPExecutor.h"
+#include "game/gameplay/GPMergeDraw.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
+#include "game/gameplay/MergeDraw.h"
 #include "game/ui/RateGame.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
@@ -277,15 +280,28 @@ void AdNotAvailableNotice(engine::World& world, engine::SceneObject& canvas, UIM
     notice.SetActive(false);
 }
 
-}  // namespace
-
-void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard) {
+// The HUD's canvas with its top bar and environment bar, which every level scene shows.
+UIManager& HudCanvas(engine::World& world) {
     engine::SceneObject& canvas = world.CreateObject("HUD");
     canvas.AddComponent<engine::Canvas>();
     UIManager& hud = canvas.AddComponent<UIManager>();
-
     TopBar(world, canvas, hud);
     EnvironmentBar(world, canvas, hud);
+    return hud;
+}
+
+// The win and lose panels and the notice, over everything else of the HUD.
+void ResultPanels(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
+    hud.winResult = ResultPanel(world, canvas, "Win Panel", UIResult::ResultType::WIN);
+    hud.loseResult = ResultPanel(world, canvas, "Lose Panel", UIResult::ResultType::LOSE);
+    AdNotAvailableNotice(world, canvas, hud);
+}
+
+}  // namespace
+
+void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard) {
+    UIManager& hud = HudCanvas(world);
+    engine::SceneObject& canvas = hud.GetSceneObject();
     Shop(world, canvas, hud, playerBoard);
     engine::Button& start = ButtonWidget(world, canvas, "Start", {540.f, 470.f}, {480.f, 130.f},
                                          kGreen, "FIGHT!", 64.f);
@@ -299,9 +315,33 @@ void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoar
     BonusOffer(world, canvas, hud);
     SettingsPanel(world, canvas, hud);
     CardsPanel(world, canvas, hud);
-    hud.winResult = ResultPanel(world, canvas, "Win Panel", UIResult::ResultType::WIN);
-    hud.loseResult = ResultPanel(world, canvas, "Lose Panel", UIResult::ResultType::LOSE);
-    AdNotAvailableNotice(world, canvas, hud);
+    ResultPanels(world, canvas, hud);
+    ButtonSounds(world, canvas);
+}
+
+void BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode) {
+    UIManager& hud = HudCanvas(world);
+    engine::SceneObject& canvas = hud.GetSceneObject();
+    // The bonus level leaves the HUD's Init out; the gold label still follows the payout. The
+    // HUD takes this listener off the static event when it goes.
+    PlayerSave::onGoldChange.AddListener(&hud, &UIManager::SetGold);
+    engine::TextLabel& hint = Label(world, canvas, "Draw Hint", {540.f, 470.f}, {1000.f, 110.f},
+                                    "Draw a path through the champions!", 56.f, kGoldText);
+    // The hint goes when the fight starts; the draw board exists once the level is set up.
+    executor.onInitializationDone.AddEditorListener(
+        [mode = engine::Ref<GPMergeDraw>(mode),
+         hint = engine::Ref<engine::SceneObject>(hint.GetSceneObject())] {
+            if (!mode || !mode->drawBoard)
+                return;
+            mode->drawBoard->onMergeDone.AddListener([hint](Champion&) {
+                if (hint)
+                    hint->SetActive(false);
+            });
+        });
+    // The menu buttons of the top bar work here as on the battle board.
+    SettingsPanel(world, canvas, hud);
+    CardsPanel(world, canvas, hud);
+    ResultPanels(world, canvas, hud);
     ButtonSounds(world, canvas);
 }
 

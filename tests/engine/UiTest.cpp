@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Ui, RectResolution,
                                                     {-110, -70},
                                                     {-10, -20},
                                                     {{930, 2290}, {1030, 2340}}}),
-                         [](const ::testing::TestParamInfo<RectCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RectCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST_F(UiTest, CanvasScaleFactorFollowsWidthHeightOrTheirBlend) {
@@ -383,8 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CanvasOrderCase{"UnknownLayerSortsAsDefault", "Nope", 1, "Default", 0, true},
                       CanvasOrderCase{"UnknownLayerStaysBelowAHigherLayer", "Nope", 0, "Popups", -3,
                                       false}),
-    [](const ::testing::TestParamInfo<CanvasOrderCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<CanvasOrderCase>& test) {
+        return std::string(test.param.name);
     });
 
 TEST_F(UiTest, UnknownSortingLayerIsReported) {

@@ -116,8 +116,8 @@ TEST_P(ConsentAnswer, IsStoredUnpausesHidesAndLetsTheCallerGoOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsentDialog, ConsentAnswer, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Yes" : "No";
+                         [](const testing::TestParamInfo<bool>& answer) {
+                             return answer.param ? "Yes" : "No";
                          });
 
 TEST(ConsentDialog, WithoutAPolicyAddressThePolicyButtonDoesNothing) {
