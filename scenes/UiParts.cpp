@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "engine/AnimationClip.h"
+#include "engine/AnimationEventRelay.h"
 #include "engine/Button.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/TextLabel.h"
+#include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/dialogs/BackObj.h"
 #include "game/ui/MSafeArea.h"
@@ -24,6 +26,9 @@ namespace {
 // Pop-ups show and hide quickly, in real time, so they work while the game is paused.
 constexpr float kShowSeconds = 0.2f;
 constexpr float kHideSeconds = 0.15f;
+constexpr float kPoppedScale = 0.9f;  // a pop-up's panel grows from this and shrinks to it
+constexpr const char* kPopIn = "PopIn";
+constexpr const char* kPopOut = "PopOut";
 constexpr vec4 kLockShade{0.04f, 0.04f, 0.08f, 0.6f};
 
 }  // namespace
@@ -105,9 +110,33 @@ void Closable(const Popup& popup, engine::Button* closeButton) {
     clips.SetUpdateInRealTime(true);
     auto& back = root.AddComponent<Orvane::BackObj>();
     back.closeBtn = closeButton;
-    back.popUpShow = std::make_shared<engine::AnimationClip>("Pop Up Show", kShowSeconds);
-    back.popUpHide = std::make_shared<engine::AnimationClip>("Pop Up Hide", kHideSeconds);
+    auto show = std::make_shared<engine::AnimationClip>("Pop Up Show", kShowSeconds);
+    show->AddEvent(0.f, kPopIn);
+    auto hide = std::make_shared<engine::AnimationClip>("Pop Up Hide", kHideSeconds);
+    hide->AddEvent(0.f, kPopOut);
+    back.popUpShow = std::move(show);
+    back.popUpHide = std::move(hide);
     back.timeAnimClose = back.getHideLenght();
+
+    // The clips' key frames give the panel its motion: it pops in and shrinks away.
+    auto& relay = root.AddComponent<engine::AnimationEventRelay>();
+    engine::World& world = root.GetWorld();
+    const engine::Ref<engine::SceneObject> panel = *popup.panel;
+    const auto scaleTo = [&world, panel](float from, float to, float seconds, engine::Ease ease) {
+        if (!panel)
+            return;
+        panel->GetTransform().SetLocalScale(glm::vec3(from));
+        world.GetService<engine::Tweens>()
+            .ScaleTo(panel->GetTransform(), glm::vec3(to), seconds)
+            .SetEase(ease)
+            .SetUpdateInRealTime();
+    };
+    relay.On(kPopIn, [scaleTo](const engine::AnimationEventArgs&) {
+        scaleTo(kPoppedScale, 1.f, kShowSeconds, engine::Ease::BackOut);
+    });
+    relay.On(kPopOut, [scaleTo](const engine::AnimationEventArgs&) {
+        scaleTo(1.f, kPoppedScale, kHideSeconds, engine::Ease::QuadIn);
+    });
 }
 
 engine::Button& CloseButton(engine::World& world, const Popup& popup, const std::string& name,

@@ -117,7 +117,9 @@ TEST(SettingsPanel, StoredChoicesApplyWhenTheLevelStartsAndResumeBringsFullSound
         int sound;
         int vibration;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}}) {
+    // 7: an edited settings file; anything but 1 is off, for the switch and the sound alike.
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{7, 1}}) {
+        const float volume = c.sound == 1 ? 1.f : 0.f;
         scenes_testing::Game game;
         game.world.Settings().SetInt("Sound On", c.sound);
         game.world.Settings().SetInt("Vibration On", c.vibration);
@@ -126,14 +128,14 @@ TEST(SettingsPanel, StoredChoicesApplyWhenTheLevelStartsAndResumeBringsFullSound
         UIManager& hud = *UIManager::Instance();
         UISettings& settings = *hud.GetSceneObject().GetComponent<UISettings>();
         auto& audio = game.world.GetService<engine::Audio>();
-        EXPECT_EQ(audio.MasterVolume(), static_cast<float>(c.sound));
+        EXPECT_EQ(audio.MasterVolume(), volume);
         EXPECT_EQ(game.world.GetService<engine::Haptics>().IsEnabled(), c.vibration == 1);
         EXPECT_EQ(settings.soundToggle->IsOn(), c.sound == 1);
         EXPECT_EQ(settings.vibrationToggle->IsOn(), c.vibration == 1);
         settings.PauseGame();
         EXPECT_EQ(audio.MasterVolume(), 0.f);
         settings.ResumeGame();
-        EXPECT_EQ(audio.MasterVolume(), static_cast<float>(c.sound));
+        EXPECT_EQ(audio.MasterVolume(), volume);
     }
 }
 

@@ -90,10 +90,11 @@ TEST(MSafeArea, APanelWithoutARectangleIsRemovedWithAnError) {
     testing_support::HeadlessWorld headless;
     engine::SceneObject& object = headless.World().CreateObject("Loose");
     object.AddComponent<MSafeArea>().Logging = true;
+    const engine::Ref<engine::SceneObject> loose(&object);
     headless.Step();
     EXPECT_TRUE(headless.LogLines().Contains(
         engine::LogLevel::Error, "Cannot apply safe area - no RectTransform found on Loose"));
-    EXPECT_TRUE(object.IsDestroying());
+    EXPECT_FALSE(loose) << "gone at the end of its first frame";
 }
 
 }  // namespace
