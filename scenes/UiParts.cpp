@@ -4,6 +4,7 @@
 
 #include "engine/AnimationClip.h"
 #include "engine/AnimationEventRelay.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Image.h"
@@ -13,8 +14,12 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/dialogs/BackObj.h"
+#include "game/ui/HapticShortcutButton.h"
 #include "game/ui/MSafeArea.h"
+#include "game/ui/SFXChild.h"
+#include "game/ui/SFXGroup.h"
 #include "game/ui/UICardSlot.h"
+#include "scenes/GameClips.h"
 
 namespace scenes::ui {
 
@@ -176,6 +181,18 @@ UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::s
     card.lockFrame = lock.GetSceneObject();
     lock.GetSceneObject().SetActive(false);
     return card;
+}
+
+void ButtonSounds(engine::World& world, engine::SceneObject& canvas) {
+    SFXGroup& group = canvas.AddComponent<SFXGroup>();
+    auto& source = canvas.AddComponent<engine::AudioSource>();
+    source.SetClip(GameClip(world, "button_click", 0.08f));
+    group.source = source;
+    for (engine::Button* button : canvas.GetComponentsInChildren<engine::Button>(true)) {
+        engine::SceneObject& object = button->GetSceneObject();
+        object.AddComponent<SFXChild>().sfxGroup = group;
+        object.AddComponent<HapticShortcutButton>().hapticType = engine::HapticKind::LightImpact;
+    }
 }
 
 }  // namespace scenes::ui

@@ -62,6 +62,9 @@ void Closable(const Popup& popup, engine::Button* closeButton);
 engine::Button& CloseButton(engine::World& world, const Popup& popup, const std::string& name,
                             glm::vec2 centre, const std::string& caption);
 
+// The click and the light haptic of every button under a canvas, built so far.
+void ButtonSounds(engine::World& world, engine::SceneObject& canvas);
+
 // A champion card: frame, name, picture, health and damage, and the lock frame.
 UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::string& name,
                  glm::vec2 centre, float scale);
