@@ -11,6 +11,7 @@
 class Champion;
 class EnvironmentData;
 class GameDatabase;
+class EnvironmentData;
 class ITutorial;
 class MergeChamp;
 class Projectile;

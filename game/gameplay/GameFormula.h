@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/core/ProgressLimits.h"
+
 // The whole economy in closed formulas: the price of the next unit of a line, the gold a won
 // level pays and which levels pay tenfold. Levels are the 0-based current level of the save
 // record. Results never wrap and never go negative: past the 64-bit range they stay at its
@@ -15,11 +17,12 @@ public:
 
     // The displayed (1-based) level numbers that pay no bonus.
     static constexpr std::array<int, 6> noBonusLevel{1, 3, 4, 6, 8, 9};
-    // The most a unit's base price reaches: the top of the 32-bit range it is worked out in.
-    static constexpr std::int64_t maxBaseUnitPrice = INT32_MAX;
-    // The largest bought count whose base price 128 × n + 32 still grows (16,777,215); every
-    // later count costs maxBaseUnitPrice, so bought counts are of no use past it.
-    static constexpr int maxGrowingBoughtUnit = static_cast<int>((maxBaseUnitPrice - 32) / 128);
+    // The limits of the economy (see ProgressLimits): the top base price, the last bought count
+    // whose price still grows, and the highest level paid exactly. The save holds the level to
+    // 0 .. maxGameLevel and the bought counters to 1 .. maxGrowingBoughtUnit.
+    static constexpr std::int64_t maxBaseUnitPrice = ProgressLimits::maxBaseUnitPrice;
+    static constexpr int maxGrowingBoughtUnit = ProgressLimits::maxGrowingBoughtUnit;
+    static constexpr int maxGameLevel = ProgressLimits::maxGameLevel;
 
     // Price of a line's unit before the level multiplier, from the units of that line bought.
     static std::int64_t GetBaseUnitPrice(int n);
