@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <ostream>
 
 #include "app/ExitCode.h"
@@ -105,7 +106,7 @@ void AnalyticsCommand::AddOptions(CLI::App& subcommand) {
     last_ = events_->add_option("--last")
                 ->description("Only the last N events")
                 ->type_name("N")
-                ->check(CLI::PositiveNumber);
+                ->check(CLI::Range(std::int64_t{1}, std::numeric_limits<std::int64_t>::max()));
     eventsJson_ = events_->add_flag("--json")->description("Print one JSON object per event");
 }
 

@@ -11,6 +11,8 @@
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "game/gameplay/BattleCamera.h"
+#include "game/gameplay/Champion.h"
+#include "game/gameplay/DefeatEffect.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/MergeChamp.h"
@@ -152,6 +154,16 @@ void BuildBattleScene(engine::World& world) {
     mode.enemyBoard = enemy;
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
+    auto& mergeSound = player.GetSceneObject().AddComponent<engine::AudioSource>();
+    mergeSound.SetClip(GameClip(world, "merge", 0.45f));
+    player.onMergeDone.AddEditorListener(
+        [sound = engine::Ref<engine::AudioSource>(mergeSound)](Champion&) {
+            if (sound)
+                sound->Play();
+        });
+    auto& gloom = spine.AddComponent<DefeatEffect>();
+    gloom.mode = mode;
+    gloom.gloom = MakeEffect(world, spine, "Gloom", 2.5f);
     GPExecutor& executor = MakeController(spine);
     MakeCameraMan(eye, mode);
     BuildHud(world, executor, player);

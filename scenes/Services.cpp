@@ -5,6 +5,7 @@
 #include "game/analytics/AppTrackingTransparency.h"
 #include "game/analytics/AppsFlyerManager.h"
 #include "game/analytics/FirebaseManager.h"
+#include "game/analytics/FirebaseRemoteConfigManager.h"
 #include "game/core/EventManager.h"
 
 namespace scenes {

@@ -11,7 +11,8 @@ namespace scenes {
 // the analytics service with the build's settings (collector, remote-configuration source,
 // attribution key and app id). Later calls do nothing.
 void StartServices(engine::World& world);
-// True once the analytics service takes events, or once it cannot (its store failed). Runs
+// True once the analytics service takes events, or once it cannot for this run (its store
+// failed, or its remote configuration did not come). Runs
 // the service's finished calls, so it may be asked before the first frame.
 bool AnalyticsSettled();
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/Network.h"
 #include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/analytics/AppsFlyerManager.h"
@@ -107,9 +108,7 @@ void AnalyticsManager::LogEventClickAOAAds() {
 }
 
 std::string AnalyticsManager::HasInternet() {
-    // Headless and in the window alike the game runs on this machine's own services; the
-    // device's reachability comes with the offline notice.
-    return "Yes";
+    return YesNo(engine::World::Current().GetService<engine::Network>().InternetAvailable());
 }
 
 void AnalyticsManager::OnCreate() {

@@ -58,6 +58,7 @@ sdk::ConfigValue FirebaseRemoteConfigManager::GetValues(const std::string& key) 
 }
 
 void FirebaseRemoteConfigManager::FetchComplete(sdk::TaskStatus task) {
+    hasFetchOutcome = true;
     switch (task) {
         case sdk::TaskStatus::Canceled:
             engine::Log::Info("Fetch canceled.");

@@ -26,6 +26,8 @@ public:
     void FetchData(std::function<void()> fetchSuccessCallback);
     // The service's current value for a key.
     static sdk::ConfigValue GetValues(const std::string& key);
+    // True once the fetch has had its outcome, whatever it was.
+    bool HasFetchOutcome() const { return hasFetchOutcome; }
     // Splits "5,10,15" into its levels; a piece that is not a decimal integer ends the list.
     static std::vector<int> ParseLevels(const std::string& text);
 
@@ -45,6 +47,7 @@ private:
     // The service the static operations reach; one manager lives per run.
     inline static sdk::ConfigService* service = nullptr;
     std::function<void()> mFetchSuccessCallback;
+    bool hasFetchOutcome = false;
 };
 
 }  // namespace Orvane

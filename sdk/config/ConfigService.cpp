@@ -68,6 +68,11 @@ void ConfigService::SetDefaults(std::map<std::string, Default> defaults) {
     defaults_ = std::move(defaults);
 }
 
+std::map<std::string, ConfigService::Default> ConfigService::Defaults() const {
+    std::lock_guard lock(mutex_);
+    return defaults_;
+}
+
 ConfigSettings ConfigService::Settings() const {
     std::lock_guard lock(mutex_);
     return settings_;
@@ -136,7 +141,7 @@ TaskStatus ConfigService::Fetch() {
         return fail(FetchFailureReason::Error);
     }
     std::map<std::string, std::string> values;
-    const std::string refusal = Refusal(*document, values);
+    const std::string refusal = ParseDocument(*document, Defaults(), values);
     if (!refusal.empty()) {
         engine::Log::WarningF("Remote configuration refused: {}", refusal);
         return fail(FetchFailureReason::Invalid);
@@ -184,18 +189,18 @@ std::optional<std::string> ConfigService::ReadSource(std::string& failure, bool&
     return text;
 }
 
-std::string ConfigService::Refusal(const std::string& document,
-                                   std::map<std::string, std::string>& values) const {
+std::string ConfigService::ParseDocument(const std::string& document,
+                                         const std::map<std::string, Default>& defaults,
+                                         std::map<std::string, std::string>& values) {
     const json parsed = json::parse(document, nullptr, false);
     if (!parsed.is_object())
         return "the document is not a JSON object";
-    std::lock_guard lock(mutex_);
     for (const auto& [key, value] : parsed.items()) {
-        const auto found = defaults_.find(key);
+        const auto found = defaults.find(key);
         const bool wantsInteger =
-            found != defaults_.end() && std::holds_alternative<std::int64_t>(found->second);
+            found != defaults.end() && std::holds_alternative<std::int64_t>(found->second);
         const bool wantsText =
-            found != defaults_.end() && std::holds_alternative<std::string>(found->second);
+            found != defaults.end() && std::holds_alternative<std::string>(found->second);
         if (value.is_string() && !wantsInteger)
             values[key] = value.get<std::string>();
         else if (value.is_number_integer() && !wantsText &&

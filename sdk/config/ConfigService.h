@@ -82,9 +82,16 @@ public:
 
     // True for file://, http:// and https:// addresses.
     static bool IsSupportedSource(std::string_view source);
+    // Reads a document into values as text (integers in decimal); returns why it cannot be
+    // taken, or empty when it can.
+    static std::string ParseDocument(const std::string& document,
+                                     const std::map<std::string, Default>& defaults,
+                                     std::map<std::string, std::string>& values);
 
     // Replaces the defaults.
     void SetDefaults(std::map<std::string, Default> defaults);
+    // The defaults.
+    std::map<std::string, Default> Defaults() const;
     // The settings, and replacing them.
     ConfigSettings Settings() const;
     void SetSettings(const ConfigSettings& settings);
@@ -105,9 +112,6 @@ public:
 private:
     // Runs on the worker: reads and checks the document, then records the outcome.
     TaskStatus Fetch();
-    // Why the document cannot be taken; empty when it can.
-    std::string Refusal(const std::string& document,
-                        std::map<std::string, std::string>& values) const;
     // Reads the source; empty with `failure` set when it cannot.
     std::optional<std::string> ReadSource(std::string& failure, bool& tooLarge) const;
     void Finish(TaskStatus status, std::function<void(TaskStatus)> completion);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/Files.h"
+#include "engine/Network.h"
 #include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/analytics/AnalyticsManager.h"
