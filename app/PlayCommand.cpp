@@ -12,6 +12,7 @@
 
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "app/WholeNumberOption.h"
 #include "engine/Audio.h"
 #include "engine/Browser.h"
 #include "engine/Haptics.h"
@@ -28,6 +29,7 @@
 #include "platform/SdlSession.h"
 #include "platform/SystemNetwork.h"
 #include "scenes/SceneList.h"
+#include "scenes/Services.h"
 
 namespace app {
 namespace {
@@ -136,10 +138,9 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
         ->check(CheckSize);
     subcommand.add_flag("--fullscreen", fullscreen_, "Fill the screen");
     subcommand.add_flag("--mute", mute_, "Play without sound");
-    subcommand
-        .add_option("--frames", frames_, "Draw this many frames, then quit (saving as on quit)")
-        ->type_name("N")
-        ->check(CLI::PositiveNumber);
+    AddWholeNumberOption(subcommand, "--frames", frames_, 1, std::numeric_limits<int>::max(),
+                         "Draw this many frames, then quit (saving as on quit)")
+        ->type_name("N");
     subcommand.add_option("--screenshot", screenshot_, "Write the last frame to FILE.png")
         ->type_name("FILE.png")
         ->check(CheckScreenshot);
@@ -156,6 +157,8 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
 
 int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     const auto started = std::chrono::steady_clock::now();
+    if (!GameBoot::PrepareFolders(options, err))
+        return kExitUsageError;
     // Declared first so SDL outlives the world, whose audio device it runs.
     std::unique_ptr<platform::SdlSession> session;
     // Broken data is reported before anything else, as the game would refuse it at start.
@@ -181,6 +184,7 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     world->GetService<engine::Browser>().SetOpener(engine::Browser::OpenWithSystem);
     Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
+    scenes::StartServices(*world);
     world->LoadScene(scenes::kMainScene);
 
     platform::GameLoop loop(*world, *window);
@@ -206,7 +210,7 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
         err << "fuzzbolt: play: --screenshot: " << error << "\n";
         return kExitUsageError;
     }
-    return kExitOk;
+    return GameBoot::ExitCode(kExitOk, options, err);
 }
 
 }  // namespace app

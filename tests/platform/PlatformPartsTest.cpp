@@ -96,6 +96,7 @@ TEST(SoundBank, EveryEffectSoundsAndClipNamesFindTheirEffect) {
     EXPECT_EQ(platform::SoundBank::ForClip("hit"), E::Hit);
     EXPECT_EQ(platform::SoundBank::ForClip("shot"), E::Shot);
     EXPECT_EQ(platform::SoundBank::ForClip("wheel_tick"), E::WheelTick);
+    EXPECT_EQ(platform::SoundBank::ForClip("purchase"), E::Purchase);
     EXPECT_EQ(platform::SoundBank::ForClip("button"), E::Click);
     EXPECT_EQ(platform::SoundBank::ForClip(""), E::Click);
 }
