@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "app/AppOptions.h"
 #include "app/ExitCode.h"
@@ -18,6 +19,7 @@
 #include "engine/World.h"
 #include "game/tools/AutoPlayer.h"
 #include "scenes/SceneList.h"
+#include "scenes/Services.h"
 
 namespace app {
 namespace {
@@ -25,6 +27,16 @@ namespace {
 // Wall-clock time between two redraws of the progress line: often enough to watch, rarely
 // enough that the terminal does not slow the run down.
 constexpr std::chrono::milliseconds kProgressInterval{100};
+// The longest the run waits for the analytics service before its first level, as the loading
+// screen would: the bot's fights are the curve a designer reads back.
+constexpr std::chrono::seconds kAnalyticsWait{10};
+
+// Waits without stepping the world, so the run's frames do not depend on how long it took.
+void WaitForAnalytics() {
+    const auto giveUp = std::chrono::steady_clock::now() + kAnalyticsWait;
+    while (!scenes::AnalyticsSettled() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 void Print(const AutoPlayer::Fight& fight, bool json, std::ostream& out) {
     const char* result = fight.won ? "win" : "lose";
@@ -95,6 +107,8 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
     if (!world)
         return kExitBrokenContent;
     world->GetService<engine::Random>().Seed(seed_);
+    scenes::StartServices(*world);
+    WaitForAnalytics();
     world->LoadScene(scenes::kMainScene);
 
     AutoPlayer bot(*world, levels_);

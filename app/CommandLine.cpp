@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/AnalyticsCommand.h"
 #include "app/AutoplayCommand.h"
 #include "app/EconomyCommand.h"
 #include "app/ExitCode.h"
@@ -69,6 +70,7 @@ CommandLine::CommandLine(Context context)
     Add(std::make_unique<LevelsCommand>());
     Add(std::make_unique<SimCommand>());
     Add(std::make_unique<AutoplayCommand>());
+    Add(std::make_unique<AnalyticsCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -2,6 +2,7 @@
 
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "engine/Log.h"
 #include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
@@ -66,19 +67,25 @@ int SaveCommand::Show(const AppOptions& options, std::ostream& out, std::ostream
         << "gold: " << record.Gold() << "\n"
         << "boughtFuzzle: " << record.BoughtFuzzle() << "\n"
         << "boughtTinbolt: " << record.BoughtTinbolt() << "\n"
-        << "player_board: " << record.PlayerBoard() << "\n";
+        << "player_board: " << engine::Printable(record.PlayerBoard()) << "\n";
     return kExitOk;
 }
 
 int SaveCommand::Reset(const AppOptions& options, std::ostream& out, std::ostream& err) const {
+    const bool really = yes_->count() > 0;
     engine::StoredSettings settings(options.settingsFile);
-    settings.Load();
+    // Without --yes this only looks: nothing on disk may change, not even an unreadable
+    // settings file being set aside.
+    if (really)
+        settings.Load();
+    else
+        settings.LoadReadOnly();
     const std::vector<std::string> keys = ProgressKeys(settings);
     std::error_code ec;
     const bool hasFile =
         std::filesystem::exists(std::filesystem::symlink_status(options.saveFile, ec));
 
-    if (yes_->count() == 0) {
+    if (!really) {
         out << (hasFile || !keys.empty() ? "Would delete:\n" : "Nothing to delete.\n");
         if (hasFile)
             out << "  file " << options.saveFile.string() << "\n";

@@ -17,6 +17,7 @@
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/GameFormula.h"
+#include "game/gameplay/ITutorial.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/Projectile.h"
 #include "game/ui/UIManager.h"
@@ -58,23 +59,34 @@ void GPMerge::OnInitializationGame() {
     enemyBoard->DeserializePositioning(isTest ? testGLD : db.EnemyBoard(level));
     enemyBoard->SetActiveGround(false);
 
-    const int count = static_cast<int>(db.environments.size());
-    const int e = (level / 10) % count;
-    EnvironmentData& environment = *db.environments[e];
-    if (environment.envTemplate)
-        environment.envTemplate.Instantiate();
+    EnvironmentData& environment = SetUpEnvironment(level);
     UIManager& hud = *UIManager::Instance();
-    hud.SetCurrentEnvironmentImage(environment.icon);
-    hud.SetNextEnvironmentImage(db.environments[(e + 1) % count]->icon);
     if (level % 10 == 0 && level != 0)
         hud.NewEnvironmentPopup(environment);
     hud.Init();
     if (!isTest)
         hud.SetLevelTitle(level + 1);
-    // The first-run tutorial takes over the shop while it runs; it comes with the tutorials.
-    playerBoard->onBoardChange.AddListener(this, &GPMerge::CheckBoardFull);
-    CheckBoardFull();
+    // While a tutorial step runs, it shows and hides the shop itself.
+    if (!tutorial || !tutorial->CheckTutorial()) {
+        playerBoard->onBoardChange.AddListener(this, &GPMerge::CheckBoardFull);
+        CheckBoardFull();
+    }
     PlayerSave::InitGold();
+}
+
+EnvironmentData& GPMerge::SetUpEnvironment(int level) {
+    GameDatabase& db = *gameDB();
+    EnvironmentData& environment = *db.EnvironmentOf(level);
+    if (environment.envTemplate)
+        environment.envTemplate.Instantiate();
+    UIManager& hud = *UIManager::Instance();
+    hud.SetCurrentEnvironmentImage(environment.icon);
+    hud.SetNextEnvironmentImage(db.NextEnvironmentOf(level)->icon);
+    return environment;
+}
+
+bool GPMerge::OffersBonusLevel(int level) const {
+    return gameDB()->BonusLevelOf(level) != nullptr;
 }
 
 void GPMerge::OnStartGame() {
@@ -144,7 +156,7 @@ void GPMerge::ShowResult() {
         const bool bonus = GameFormula::HasBonus(level);
         if (hud.winResult)
             hud.winResult->UpdateResult(1, 1, bonus, level);
-        if (gameDB()->BonusLevelOf(level))
+        if (OffersBonusLevel(level))
             hud.PopupBonusLevel();
         else if (hud.winResult)
             hud.winResult->GetSceneObject().SetActive(true);

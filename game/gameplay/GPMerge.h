@@ -9,6 +9,8 @@
 
 class Champion;
 class GameDatabase;
+class EnvironmentData;
+class ITutorial;
 class MergeChamp;
 class Projectile;
 namespace engine {
@@ -43,7 +45,8 @@ public:
     void InitPlayerBoardFromSave();
 
     bool isTest = false;
-    std::string testGLD;  // the enemy board in test mode
+    std::string testGLD;              // the enemy board in test mode
+    engine::Ref<ITutorial> tutorial;  // the scene's first-run tutorial (may be none)
     engine::Ref<MergeChamp> playerBoard;
     engine::Ref<MergeChamp> enemyBoard;
     std::vector<engine::Ref<Champion>> playerChamps;
@@ -62,6 +65,10 @@ public:
 protected:
     // Advances the projectiles in flight, every frame, fight or not.
     void OnFrame() override;
+    // Puts up the level's scenery and gives the HUD its pictures; returns the scenery.
+    EnvironmentData& SetUpEnvironment(int level);
+    // Whether a won level opens the bonus-level offer instead of the win panel.
+    virtual bool OffersBonusLevel(int level) const;
 
 private:
     const std::vector<engine::Ref<Champion>>& OpponentsOf(const Champion& champion) const;

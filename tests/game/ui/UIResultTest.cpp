@@ -73,14 +73,14 @@ struct Wheel {
         world.CreateObject("Advertisements").AddComponent<Orvane::Ads::Advertisements>();
         engine::SceneObject& object = world.CreateObject("Win Panel");
         object.SetActive(false);
-        UIResult& panel = object.AddComponent<UIResult>();
-        panel.multipler = {2, 3, 5, 2, 4, 3};
-        panel.arrow = world.CreateObject("Arrow", object);
-        panel.goldClaimTxt = world.CreateObject("Claim", object).AddComponent<engine::TextLabel>();
-        panel.earnedTxt = world.CreateObject("Earned", object).AddComponent<engine::TextLabel>();
+        UIResult& result = object.AddComponent<UIResult>();
+        result.multipler = {2, 3, 5, 2, 4, 3};
+        result.arrow = world.CreateObject("Arrow", object);
+        result.goldClaimTxt = world.CreateObject("Claim", object).AddComponent<engine::TextLabel>();
+        result.earnedTxt = world.CreateObject("Earned", object).AddComponent<engine::TextLabel>();
         object.SetActive(true);
-        panel.earnBase = 1000;
-        this->panel = &panel;
+        result.earnBase = 1000;
+        panel = &result;
     }
     void PointAt(float degrees) {
         panel->arrow->GetTransform().SetLocalRotation(
