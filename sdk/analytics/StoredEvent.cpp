@@ -27,9 +27,9 @@ json ParametersValue(const std::vector<EventParameter>& parameters) {
 bool ParseParameter(const json& entry, EventParameter& parameter) {
     if (!entry.is_object() || entry.size() != 1)
         return false;
-    const auto only = entry.begin();
-    const std::string& name = only.key();
-    const json& kind = only.value();
+    const auto first = entry.begin();
+    const std::string& name = first.key();
+    const json& kind = first.value();
     if (!kind.is_object() || kind.size() != 1)
         return false;
     parameter.name = name;
