@@ -176,6 +176,10 @@ bool Files::WriteAtomic(const std::filesystem::path& linkOrFile, std::string_vie
     int fd = Retry([&] { return ::mkostemp(temp.data(), O_CLOEXEC); });
     if (fd < 0)
         return fail("cannot create the temporary file (" + ErrnoText(errno) + ")");
+    // The system makes it private (0600); a file being replaced keeps the mode it had.
+    struct stat previous {};
+    if (::stat(path.c_str(), &previous) == 0)
+        ::fchmod(fd, previous.st_mode & 07777);
 
     reason.clear();
     if (!WriteAll(fd, bytes))

@@ -14,7 +14,8 @@ namespace engine {
 //
 // WriteAtomic leaves either the old or the new file after a crash, never a mix: it writes a
 // fresh "<name>.tmp-<random>" in the target's folder, syncs it, renames it over the target and
-// syncs the folder. A target that is a link is written through to the file it points at. On
+// syncs the folder. A new file is private to its owner; a replaced one keeps its mode. A
+// target that is a link is written through to the file it points at. On
 // failure it removes the temporary file, keeps the previous file and (in the logging form)
 // logs one warning "Could not write <path>: <reason>".
 //

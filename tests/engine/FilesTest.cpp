@@ -56,6 +56,18 @@ TEST(Files, KindOfTellsFilesFoldersFifosAndDanglingLinksApart) {
     EXPECT_EQ(Files::KindOf(dir / "dangling"), Files::Kind::DanglingLink);
 }
 
+TEST(Files, AReplacedFileKeepsItsModeAndANewOneIsPrivate) {
+    TempDir dir;
+    ASSERT_TRUE(Files::WriteAtomic(dir / "new", "x"));
+    EXPECT_EQ(std::filesystem::status(dir / "new").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        dir / "new", std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
+    ASSERT_TRUE(Files::WriteAtomic(dir / "new", "y"));
+    EXPECT_EQ(std::filesystem::status(dir / "new").permissions(),
+              std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
+}
+
 TEST(Files, AtomicWriteGoesThroughALinkToItsFile) {
     TempDir dir;
     std::filesystem::create_directory(dir / "real");
