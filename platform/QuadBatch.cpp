@@ -33,8 +33,9 @@ const char* kFragmentShader = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vColor;
 in vec2 vHalf;
-in vec3 vStyle;  // radius, extra (shade or blur), look
+in vec3 vStyle;  // radius, extra (shade, blur or share of a turn), look
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 out vec4 fragColor;
 float RoundBox(vec2 p, vec2 extent, float radius) {
     vec2 q = abs(p) - extent + radius;
@@ -51,6 +52,22 @@ void main() {
         alpha = texture(uAtlas, vLocal).r;
     } else if (look == 2) {
         alpha = 1.0 - smoothstep(-vStyle.y, vStyle.y, d);
+    } else if (look == 4) {
+        // Pictures are stored with their colour multiplied by their alpha.
+        vec4 texel = texture(uPictures, vLocal);
+        fragColor = vec4(texel.rgb * color.rgb * color.a, texel.a * color.a);
+        return;
+    } else if (look == 3) {
+        // A wedge from the top, counter-clockwise: the distance to its straight edges, in
+        // pixels, against the distance to its rim.
+        float r = length(vLocal);
+        float arc = vStyle.y * 6.2831853;
+        float from = mod(atan(-vLocal.x, vLocal.y), 6.2831853);
+        float outside = from <= arc ? -min(from, arc - from) : min(from - arc, 6.2831853 - from);
+        float edge = arc >= 6.2831 ? -1e4 : r * sin(clamp(outside, -1.5, 1.5));
+        float dw = max(r - vHalf.x, edge);
+        alpha = clamp(0.5 - dw, 0.0, 1.0);
+        color.rgb *= mix(1.0, 0.8, smoothstep(-4.5, -2.0, r - vHalf.x));
     } else {
         alpha = clamp(0.5 - d, 0.0, 1.0);
         // Raised: a little lighter at the top, a darker rim.
@@ -75,7 +92,7 @@ void QuadBatch::Add(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvM
     const glm::vec2 half = (max - min) * 0.5f;
     const std::array<glm::vec2, 6> corners{{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}};
     for (const glm::vec2& corner : corners) {
-        const glm::vec2 p = glm::mix(min, max, corner);
+        const glm::vec2 p = glm::vec2(turn_ * glm::vec3(glm::mix(min, max, corner), 1.f));
         const glm::vec2 local = glm::mix(uvMin, uvMax, corner);
         vertices_.insert(vertices_.end(),
                          {p.x, p.y, local.x, local.y, color.r, color.g, color.b, color.a, half.x,
@@ -106,6 +123,19 @@ void QuadBatch::Disc(glm::vec2 centre, float radius, const glm::vec4& color) {
     Panel(centre - glm::vec2(radius), centre + glm::vec2(radius), radius, color, 0.f);
 }
 
+void QuadBatch::Wedge(glm::vec2 centre, float radius, float turns, const glm::vec4& color) {
+    if (radius <= 0.f || turns <= 0.f || color.a <= 0.f)
+        return;
+    const glm::vec2 half(radius);
+    Add(centre - half, centre + half, -half, half, color, radius, std::min(turns, 1.f),
+        Look::Wedge);
+}
+
+void QuadBatch::Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                        const glm::vec4& color) {
+    Add(min, max, uvMin, uvMax, color, 0.f, 0.f, Look::Picture);
+}
+
 void QuadBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                       const glm::vec4& color) {
     // Screen y grows upwards, atlas rows downwards: the quad's top takes the glyph's first row.
@@ -118,6 +148,7 @@ void QuadBatch::Draw(glm::vec2 viewSize) {
     program_.Use();
     program_.Set("uProjection", glm::ortho(0.f, viewSize.x, 0.f, viewSize.y, -1.f, 1.f));
     program_.SetSampler("uAtlas", 0);
+    program_.SetSampler("uPictures", 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

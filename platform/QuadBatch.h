@@ -10,8 +10,10 @@
 namespace platform {
 
 // Flat 2D shapes in view pixels (origin bottom-left), drawn in the order they were added in one
-// draw call: rounded panels with a soft edge, glyphs from the text atlas, soft shadows and
-// discs. The UI and the world's bars and labels go through it.
+// draw call: rounded panels with a soft edge, glyphs from the text atlas, soft shadows, discs and
+// wedges of them, and pictures from the picture texture. A turn set with SetTurn places
+// everything added after it turned about a point, so a rotated widget draws rotated. The UI and
+// the world's bars and labels go through it.
 class QuadBatch {
 public:
     QuadBatch();
@@ -19,8 +21,14 @@ public:
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    // Forgets what was added.
-    void Clear() { vertices_.clear(); }
+    // Forgets what was added, and the turn.
+    void Clear() {
+        vertices_.clear();
+        turn_ = glm::mat3(1.f);
+    }
+    // Places the shapes added from now on through a 2D transform of view pixels (identity to
+    // stop turning).
+    void SetTurn(const glm::mat3& turn) { turn_ = turn; }
     // A rounded rectangle between two corners; `shade` (0 to 1) darkens its bottom and rim
     // for a raised look.
     void Panel(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& color,
@@ -29,20 +37,27 @@ public:
     void Shadow(glm::vec2 min, glm::vec2 max, float radius, float blur, const glm::vec4& color);
     // A filled circle.
     void Disc(glm::vec2 centre, float radius, const glm::vec4& color);
+    // The part of a raised disc from the top counter-clockwise over `turns` of a full turn.
+    void Wedge(glm::vec2 centre, float radius, float turns, const glm::vec4& color);
+    // A quad of the picture texture (uv as rendered: v grows upwards), tinted.
+    void Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                 const glm::vec4& color);
     // A glyph quad: screen corners and atlas corners (uv y grows downwards in the atlas).
     void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                const glm::vec4& color);
-    // Draws everything added over a view of this size, with the glyph atlas on unit 0.
+    // Draws everything added over a view of this size, with the glyph atlas on unit 0 and the
+    // picture texture on unit 1.
     void Draw(glm::vec2 viewSize);
 
 private:
-    enum class Look { Panel = 0, Glyph = 1, Shadow = 2 };
+    enum class Look { Panel = 0, Glyph = 1, Shadow = 2, Wedge = 3, Picture = 4 };
     void Add(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
              float radius, float extra, Look look);
 
     ShaderProgram program_;
     VertexStream stream_;
     std::vector<float> vertices_;
+    glm::mat3 turn_{1.f};
 };
 
 }  // namespace platform

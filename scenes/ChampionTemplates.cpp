@@ -1,5 +1,9 @@
 #include "scenes/ChampionTemplates.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleEffect.h"
+#include "engine/PictureModel.h"
 #include "engine/Slider.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
@@ -259,6 +264,68 @@ void AssignChampionTemplates(GameDatabase& database) {
                 });
         }
     }
+}
+
+namespace {
+
+// Portraits look at the figure from the front, a little from the right and above.
+const glm::vec3 kPortraitView{0.45f, 0.3f, 1.f};
+constexpr float kPortraitFieldOfView = 30.f;
+
+// The parts of a level's figure as the template builds it, at rest: the weapon on its back.
+std::vector<engine::PictureModel::Part> FigureParts(const ChampionOrigin& line,
+                                                    const ChampionData& data) {
+    const ChampionLook& look = line.look;
+    const glm::mat4 root = glm::scale(glm::mat4(1.f), glm::vec3(data.look.scale));
+    std::map<std::string, glm::mat4> nodes;
+    std::vector<engine::PictureModel::Part> parts;
+    for (const BodyPartLook& part : look.bodyParts) {
+        auto parent = nodes.find(part.parent);
+        const glm::mat4 holder = parent == nodes.end() ? root : parent->second;
+        nodes[part.name] = glm::translate(holder, part.look.offset);
+        // The weapon in hand shows only while fighting; hanging parts go with it.
+        const bool hidden = part.name == look.weaponOnHand ||
+                            (parent != nodes.end() && part.parent == look.weaponOnHand);
+        if (hidden)
+            continue;
+        ShapeLook tinted = part.look;
+        tinted.color *= data.look.tint;
+        parts.push_back(PicturePart(tinted, holder));
+    }
+    return parts;
+}
+
+// Places the camera so that the parts' bounding sphere fills the picture.
+void Frame(engine::PictureModel& picture) {
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (const engine::PictureModel::Part& part : picture.parts)
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 unit{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                                 corner & 4 ? 0.5f : -0.5f};
+            const glm::vec3 at = glm::vec3(part.model * glm::vec4(unit, 1.f));
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+    if (picture.parts.empty())
+        return;
+    const glm::vec3 centre = (low + high) * 0.5f;
+    const float radius = glm::length(high - low) * 0.5f;
+    const float distance = radius / std::sin(glm::radians(kPortraitFieldOfView * 0.5f));
+    picture.fieldOfView = kPortraitFieldOfView;
+    picture.target = centre;
+    picture.eye = centre + glm::normalize(kPortraitView) * distance * 0.9f;
+}
+
+}  // namespace
+
+void DescribeChampionPortraits(engine::World& world, const GameDatabase& database) {
+    for (const auto& lineRef : database.championOrigins)
+        for (const auto& levelRef : lineRef->upgradeTree) {
+            auto& picture = world.CreateAsset<engine::PictureModel>(levelRef->icon);
+            picture.parts = FigureParts(*lineRef, *levelRef);
+            Frame(picture);
+        }
 }
 
 }  // namespace scenes

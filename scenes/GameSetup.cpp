@@ -14,6 +14,8 @@ GameDatabase* SetUpGame(engine::World& world, const std::filesystem::path& conte
         return nullptr;
     AssignChampionTemplates(*db);
     AssignSceneryTemplates(*db);
+    DescribeChampionPortraits(world, *db);
+    DescribeSceneryPictures(world, *db);
     RegisterScenes(world);
     return db;
 }

@@ -1,7 +1,7 @@
 #include "scenes/Hud.h"
 
 #include <fmt/format.h>
-#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <memory>
@@ -48,6 +48,17 @@ constexpr vec4 kGreen{0.3f, 0.76f, 0.36f, 1.f};
 constexpr vec4 kBlue{0.26f, 0.52f, 0.92f, 1.f};
 constexpr vec4 kOrange{0.96f, 0.6f, 0.2f, 1.f};
 constexpr vec4 kGrey{0.42f, 0.44f, 0.52f, 1.f};
+constexpr vec4 kDefeatText{1.f, 0.42f, 0.4f, 1.f};
+constexpr vec4 kDefeatPanel{0.22f, 0.13f, 0.2f, 0.96f};
+constexpr vec4 kWheelRim{0.12f, 0.1f, 0.2f, 1.f};
+constexpr vec4 kWheelHub{1.f, 0.78f, 0.25f, 1.f};
+// The wedges' colours, in turn around the wheel.
+const std::array<vec4, 6> kWedgeColors{{{0.93f, 0.33f, 0.38f, 1.f},
+                                        {0.98f, 0.62f, 0.2f, 1.f},
+                                        {0.36f, 0.72f, 0.36f, 1.f},
+                                        {0.26f, 0.56f, 0.92f, 1.f},
+                                        {0.62f, 0.4f, 0.86f, 1.f},
+                                        {0.2f, 0.7f, 0.72f, 1.f}}};
 
 // The wheel's multipliers, segment k centred k * 60 degrees from the top, counter-clockwise.
 const std::vector<std::int64_t> kWheel{2, 3, 5, 2, 4, 3};
@@ -114,6 +125,7 @@ engine::Button& MenuButton(engine::World& world, engine::SceneObject& parent,
 struct Popup {
     engine::SceneObject* root;
     engine::SceneObject* panel;
+    engine::TextLabel* title;
 };
 
 Popup MakePopup(engine::World& world, engine::SceneObject& canvas, const std::string& name,
@@ -127,10 +139,11 @@ Popup MakePopup(engine::World& world, engine::SceneObject& canvas, const std::st
     auto& plate = panel.AddComponent<engine::Image>();
     plate.SetSprite("ui_panel");
     plate.SetColor(kPanel);
-    Label(world, panel, "Title", {panelSize.x * 0.5f, panelSize.y - 90.f}, {panelSize.x, 110.f},
-          title, 72.f, kGoldText);
+    engine::TextLabel& caption =
+        Label(world, panel, "Title", {panelSize.x * 0.5f, panelSize.y - 90.f},
+              {panelSize.x - 60.f, 110.f}, title, 72.f, kGoldText);
     root.SetActive(false);
-    return {&root, &panel};
+    return {&root, &panel, &caption};
 }
 
 // A button on a pop-up's panel that closes the pop-up.
@@ -148,17 +161,23 @@ void TopBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     hud.settingsBtn = MenuButton(world, canvas, "Settings", {80.f, 1840.f}, "icon_settings");
     hud.cardInvenBtn = MenuButton(world, canvas, "Cards", {80.f, 1700.f}, "icon_cards");
     hud.noAdsBtn = MenuButton(world, canvas, "No Ads", {80.f, 1570.f}, "icon_no_ads");
+    // Between the menu buttons and the gold panel; long titles shrink to fit.
     hud.levelTitleTxt =
-        Label(world, canvas, "Level Title", {540.f, 1850.f}, {520.f, 100.f}, "Level 1", 72.f);
+        Label(world, canvas, "Level Title", {520.f, 1850.f}, {420.f, 100.f}, "Level 1", 72.f);
 
-    engine::SceneObject& gold = Widget(world, canvas, "Gold Panel", {890.f, 1845.f}, {320.f, 90.f});
+    // The gold stays in sight over the pop-ups, so a payout can be watched arriving: it has a
+    // canvas of its own, drawn after the HUD's.
+    engine::SceneObject& layer = world.CreateObject("Gold Layer", canvas);
+    layer.AddComponent<engine::RectTransform>();
+    layer.AddComponent<engine::Canvas>().SetSortingOrder(1);
+    engine::SceneObject& gold = Widget(world, layer, "Gold Panel", {905.f, 1845.f}, {300.f, 90.f});
     auto& plate = gold.AddComponent<engine::Image>();
     plate.SetSprite("ui_plate");
     plate.SetColor(kPlate);
     plate.SetRaycastTarget(false);
     hud.goldPanel = gold;
     Picture(world, gold, "Coin", {45.f, 45.f}, {64.f, 64.f}, "icon_coin");
-    hud.goldTxt = Label(world, gold, "Gold", {190.f, 45.f}, {230.f, 80.f}, "0", 56.f, kGoldText);
+    hud.goldTxt = Label(world, gold, "Gold", {190.f, 45.f}, {200.f, 80.f}, "0", 56.f, kGoldText);
 }
 
 void EnvironmentBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
@@ -179,24 +198,25 @@ UIBuyUnit& BuyButton(engine::World& world, engine::SceneObject& group, const std
                      vec2 centre, const ChampionData* unit, MergeChamp& board,
                      void (MergeChamp::*place)()) {
     const vec2 size{460.f, 190.f};
-    engine::Button& button = ButtonWidget(world, group, name, centre, size, kBlue);
+    // The plate's colour comes from its sprite, which tells the two ways of buying apart.
+    engine::Button& button = ButtonWidget(world, group, name, centre, size, kWhite);
     engine::SceneObject& object = button.GetSceneObject();
     UIBuyUnit& buy = object.AddComponent<UIBuyUnit>();
     buy.btn = button;
     buy.bgImg = object.GetComponent<engine::Image>();
     buy.bgFrame = {"shop_button_gold", "shop_button_ads"};
-    buy.icon = Picture(world, object, "Icon", {90.f, 95.f}, {140.f, 140.f}, "");
+    buy.icon = Picture(world, object, "Icon", {90.f, 95.f}, {150.f, 150.f}, "");
     buy.SetIcon(unit ? unit->icon : "");
-    Label(world, object, "Name", {300.f, 145.f}, {300.f, 60.f}, unit ? unit->display_name : "",
+    Label(world, object, "Name", {312.f, 145.f}, {276.f, 60.f}, unit ? unit->display_name : "",
           44.f);
 
-    engine::SceneObject& gold = Widget(world, object, "Gold", {300.f, 65.f}, {300.f, 90.f});
-    Picture(world, gold, "Coin", {40.f, 45.f}, {60.f, 60.f}, "icon_coin");
-    buy.priceTxt = Label(world, gold, "Price", {180.f, 45.f}, {220.f, 90.f}, "", 60.f, kGoldText);
+    engine::SceneObject& gold = Widget(world, object, "Gold", {310.f, 65.f}, {280.f, 90.f});
+    Picture(world, gold, "Coin", {35.f, 45.f}, {56.f, 56.f}, "icon_coin");
+    buy.priceTxt = Label(world, gold, "Price", {170.f, 45.f}, {210.f, 90.f}, "", 60.f, kGoldText);
     buy.goldGrp = gold;
-    engine::SceneObject& ads = Widget(world, object, "Ads", {300.f, 65.f}, {300.f, 90.f});
-    Picture(world, ads, "Ad", {40.f, 45.f}, {70.f, 60.f}, "icon_ad");
-    Label(world, ads, "Free", {180.f, 45.f}, {220.f, 90.f}, "FREE", 60.f);
+    engine::SceneObject& ads = Widget(world, object, "Ads", {310.f, 65.f}, {280.f, 90.f});
+    Picture(world, ads, "Ad", {35.f, 45.f}, {60.f, 60.f}, "icon_ad");
+    Label(world, ads, "Free", {170.f, 45.f}, {210.f, 90.f}, "FREE", 60.f);
     buy.adsGrp = ads;
     ads.SetActive(false);
 
@@ -234,14 +254,14 @@ UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::s
                                 vec2{230.f, 50.f} * scale, "", 34.f * scale);
     card.champIconImg = Picture(world, object, "Picture", vec2{120.f, 175.f} * scale,
                                 vec2{180.f, 180.f} * scale, "");
-    Picture(world, object, "Heart", vec2{35.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
+    Picture(world, object, "Heart", vec2{30.f, 45.f} * scale, vec2{36.f, 36.f} * scale,
             "icon_heart");
-    card.hpTxt = Label(world, object, "HP", vec2{85.f, 45.f} * scale, vec2{70.f, 50.f} * scale, "",
+    card.hpTxt = Label(world, object, "HP", vec2{82.f, 45.f} * scale, vec2{64.f, 50.f} * scale, "",
                        32.f * scale);
-    Picture(world, object, "Sword", vec2{140.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
+    Picture(world, object, "Sword", vec2{140.f, 45.f} * scale, vec2{36.f, 36.f} * scale,
             "icon_sword");
-    card.dmgTxt = Label(world, object, "Damage", vec2{195.f, 45.f} * scale,
-                        vec2{70.f, 50.f} * scale, "", 32.f * scale);
+    card.dmgTxt = Label(world, object, "Damage", vec2{192.f, 45.f} * scale,
+                        vec2{64.f, 50.f} * scale, "", 32.f * scale);
     engine::Image& lock = Picture(world, object, "Lock", size * 0.5f, size, "card_lock_frame");
     card.lockFrame = lock.GetSceneObject();
     lock.GetSceneObject().SetActive(false);
@@ -317,22 +337,33 @@ std::shared_ptr<const engine::AnimatorController> ResultAnimation() {
     return controller;
 }
 
-// The wheel: six segments with their multipliers around it and the arrow at the centre.
+// The wheel: a coloured wedge per segment with its multiplier near the rim, and the arrow, a
+// short needle at the centre that turns over the wedges and stops short of their labels.
 void Wheel(engine::World& world, engine::SceneObject& panel, UIResult& result) {
     const vec2 centre{450.f, 800.f};
-    constexpr float radius = 190.f;
-    Picture(world, panel, "Wheel", centre, {540.f, 540.f}, fmt::format("wheel_{}", kWheel.size()));
+    constexpr float kLabelRadius = 185.f;
+    Picture(world, panel, "Wheel", centre, {540.f, 540.f}, "wheel_rim", kWheelRim);
     result.multipler = kWheel;
-    const float arc = 2.f * glm::pi<float>() / static_cast<float>(kWheel.size());
+    const float arc = 360.f / static_cast<float>(kWheel.size());
     for (std::size_t k = 0; k < kWheel.size(); ++k) {
-        const float angle = arc * static_cast<float>(k);
-        const vec2 at = centre + radius * vec2{-std::sin(angle), std::cos(angle)};
+        const float middle = arc * static_cast<float>(k);
+        engine::Image& wedge =
+            Picture(world, panel, fmt::format("Wedge {}", k), centre, {500.f, 500.f},
+                    "wheel_segment", kWedgeColors[k % kWedgeColors.size()]);
+        wedge.SetRadialFill(1.f / static_cast<float>(kWheel.size()));
+        // A wedge fills from the top counter-clockwise: turned back by half a segment, it is
+        // centred on its segment's angle.
+        wedge.GetTransform().SetLocalRotation(
+            glm::angleAxis(glm::radians(middle - arc * 0.5f), glm::vec3(0.f, 0.f, 1.f)));
+        const float angle = glm::radians(middle);
+        const vec2 at = centre + kLabelRadius * vec2{-std::sin(angle), std::cos(angle)};
         Label(world, panel, fmt::format("Segment {}", k), at, {120.f, 80.f},
-              fmt::format("x{}", kWheel[k]), 56.f, kGoldText);
+              fmt::format("x{}", kWheel[k]), 56.f);
     }
-    engine::Image& arrow = Picture(world, panel, "Arrow", centre, {60.f, 250.f}, "wheel_arrow");
+    engine::Image& arrow = Picture(world, panel, "Arrow", centre, {110.f, 130.f}, "wheel_arrow");
     arrow.GetRectTransform()->SetPivot({0.5f, 0.f});
     result.arrow = arrow.GetSceneObject();
+    Picture(world, panel, "Hub", centre, {70.f, 70.f}, "wheel_hub", kWheelHub);
 }
 
 engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& canvas,
@@ -340,6 +371,12 @@ engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& can
     const bool won = type == UIResult::ResultType::WIN;
     const Popup popup =
         MakePopup(world, canvas, name, {900.f, 1360.f}, won ? "VICTORY!" : "DEFEAT");
+    if (!won) {
+        // A defeat reads as one: a darker panel, a red title, and a word of encouragement.
+        popup.panel->GetComponent<engine::Image>()->SetColor(kDefeatPanel);
+        popup.title->SetColor(kDefeatText);
+        Label(world, *popup.panel, "Try Again", {450.f, 1160.f}, {700.f, 70.f}, "Try again!", 48.f);
+    }
     UIResult& result = popup.root->AddComponent<UIResult>();
     result.result = type;
     auto& animator = popup.root->AddComponent<engine::Animator>(ResultAnimation());
@@ -358,16 +395,16 @@ engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& can
         result.levelCompleteBonusTxt = bonus.GetSceneObject();
     }
     Wheel(world, panel, result);
-    Picture(world, panel, "Coin", {300.f, 440.f}, {80.f, 80.f}, "icon_coin");
+    Picture(world, panel, "Coin", {250.f, 440.f}, {80.f, 80.f}, "icon_coin");
     result.earnedTxt =
-        Label(world, panel, "Earned", {470.f, 440.f}, {300.f, 100.f}, "0", 80.f, kGoldText);
+        Label(world, panel, "Earned", {480.f, 440.f}, {340.f, 100.f}, "0", 80.f, kGoldText);
 
     engine::Button& claim =
         ButtonWidget(world, panel, "Claim", {450.f, 250.f}, {600.f, 140.f}, kOrange);
     Picture(world, claim.GetSceneObject(), "Ad", {70.f, 70.f}, {80.f, 70.f}, "icon_ad");
-    Label(world, claim.GetSceneObject(), "Caption", {240.f, 70.f}, {220.f, 100.f}, "CLAIM", 56.f);
-    result.goldClaimTxt = Label(world, claim.GetSceneObject(), "Gold", {460.f, 70.f},
-                                {240.f, 100.f}, "0", 56.f, kGoldText);
+    Label(world, claim.GetSceneObject(), "Caption", {225.f, 70.f}, {180.f, 100.f}, "CLAIM", 56.f);
+    result.goldClaimTxt = Label(world, claim.GetSceneObject(), "Gold", {450.f, 70.f},
+                                {250.f, 100.f}, "0", 56.f, kGoldText);
     result.claimBtn = claim;
     result.getBtn =
         ButtonWidget(world, panel, "Get", {450.f, 90.f}, {360.f, 90.f}, kGrey, "GET", 48.f);

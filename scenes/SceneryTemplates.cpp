@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Material.h"
+#include "engine/PictureModel.h"
 #include "engine/World.h"
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
@@ -54,6 +55,24 @@ void AssignSceneryTemplates(GameDatabase& database) {
             [parts](engine::World& world, engine::SceneObject* parent) -> engine::SceneObject& {
                 return Build(*parts, world, parent);
             });
+    }
+}
+
+void DescribeSceneryPictures(engine::World& world, const GameDatabase& database) {
+    for (const auto& environmentRef : database.environments) {
+        const EnvironmentData& environment = *environmentRef;
+        auto& picture = world.CreateAsset<engine::PictureModel>(environment.icon);
+        const glm::mat4 place(1.f);
+        ShapeLook ground = kGround;
+        ground.color = environment.scenery.groundColor;
+        picture.parts.push_back(PicturePart(ground, place));
+        for (const SceneryProp& prop : environment.scenery.props)
+            picture.parts.push_back(PicturePart(prop.look, place));
+        picture.background = environment.scenery.skyColor;
+        // High behind the player's board, looking over the field.
+        picture.eye = {0.f, 11.f, -15.f};
+        picture.target = {0.f, 0.f, 2.f};
+        picture.fieldOfView = 55.f;
     }
 }
 
