@@ -26,7 +26,9 @@
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPayoutCoins.h"
 #include "game/ui/UIResult.h"
+#include "game/ui/UITextCountAnimation.h"
 #include "scenes/GameClips.h"
 
 // The HUD is laid out on the canvas's 1080 x 1920 reference screen, origin at the bottom-left.
@@ -178,6 +180,10 @@ void TopBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     hud.goldPanel = gold;
     Picture(world, gold, "Coin", {45.f, 45.f}, {64.f, 64.f}, "icon_coin");
     hud.goldTxt = Label(world, gold, "Gold", {190.f, 45.f}, {200.f, 80.f}, "0", 56.f, kGoldText);
+    auto& count = hud.goldTxt->GetSceneObject().AddComponent<UITextCountAnimation>();
+    count.useAbbreviation = true;
+    count.countInRealTime = true;
+    hud.goldCount = count;
 }
 
 void EnvironmentBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
@@ -332,7 +338,7 @@ std::shared_ptr<const engine::AnimatorController> ResultAnimation() {
     auto controller = std::make_shared<engine::AnimatorController>("Result Panel");
     controller->AddTrigger("Earn");
     controller->AddState("Shown", nullptr);
-    controller->AddState("Earned", nullptr);
+    controller->AddState("Earned", nullptr).AddBehaviour<PlayPayoutCoins>();
     controller->AddTransition("Shown", "Earned").When("Earn", engine::ConditionMode::True);
     return controller;
 }
@@ -366,7 +372,7 @@ void Wheel(engine::World& world, engine::SceneObject& panel, UIResult& result) {
     Picture(world, panel, "Hub", centre, {70.f, 70.f}, "wheel_hub", kWheelHub);
 }
 
-engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& canvas,
+engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& canvas, UIManager& hud,
                                   const std::string& name, UIResult::ResultType type) {
     const bool won = type == UIResult::ResultType::WIN;
     const Popup popup =
@@ -408,6 +414,13 @@ engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& can
     result.claimBtn = claim;
     result.getBtn =
         ButtonWidget(world, panel, "Get", {450.f, 90.f}, {360.f, 90.f}, kGrey, "GET", 48.f);
+
+    // The payout flies to the gold counter, which is back in view with the panel.
+    auto& coins = popup.root->AddComponent<UIPayoutCoins>();
+    coins.from = result.earnedTxt->GetRectTransform();
+    coins.to = hud.goldPanel->FindChild("Coin")->GetComponent<engine::RectTransform>();
+    coins.layer = hud.goldPanel->Parent();
+    coins.counter = hud.goldPanel;
     return result;
 }
 
@@ -448,8 +461,8 @@ void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoar
     MergePanel(world, canvas, hud);
     RatePrompt(world, canvas, hud);
     BonusOffer(world, canvas, hud);
-    hud.winResult = ResultPanel(world, canvas, "Win Panel", UIResult::ResultType::WIN);
-    hud.loseResult = ResultPanel(world, canvas, "Lose Panel", UIResult::ResultType::LOSE);
+    hud.winResult = ResultPanel(world, canvas, hud, "Win Panel", UIResult::ResultType::WIN);
+    hud.loseResult = ResultPanel(world, canvas, hud, "Lose Panel", UIResult::ResultType::LOSE);
     AdNotAvailableNotice(world, canvas, hud);
 }
 

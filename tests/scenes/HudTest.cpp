@@ -94,7 +94,8 @@ TEST(Shop, GoldEqualToThePriceBuysAndTheNewPriceFlipsBothButtonsToAdvertisements
     EXPECT_EQ(battle.Buy(1).currBuyMode, BuyMode::ByAds) << "the other button hears the gold too";
     EXPECT_FALSE(battle.Buy(0).goldGrp->IsActiveSelf());
     EXPECT_TRUE(battle.Buy(0).adsGrp->IsActiveSelf());
-    EXPECT_EQ(battle.Hud().goldTxt->Text(), "0");
+    battle.headless.StepSeconds(1.1);
+    EXPECT_EQ(battle.Hud().goldTxt->Text(), "0") << "the gold label has counted down";
 }
 
 TEST(Shop, TheTinboltButtonPlacesATinboltInTheFrontRow) {
@@ -184,12 +185,15 @@ TEST(ResultPanel, GetPaysTheBaseOnceAndGoesOnAfterTwoRealSecondsEvenAtTimeScaleZ
     EXPECT_FALSE(win.spinning);
     EXPECT_TRUE(win.isEarned);
     EXPECT_EQ(battle.Save().Gold(), 100 + base);
-    EXPECT_EQ(battle.Hud().goldTxt->Text(), UIManager::AbbreviationLongString(100 + base));
+    EXPECT_FALSE(win.getBtn->IsInteractable()) << "spent buttons dim";
+    EXPECT_FALSE(win.claimBtn->IsInteractable());
     battle.Click(*win.getBtn);
     battle.Click(*win.claimBtn);
     EXPECT_EQ(battle.Save().Gold(), 100 + base) << "a second press changes nothing";
 
     battle.headless.StepSeconds(1.9);
+    EXPECT_EQ(battle.Hud().goldTxt->Text(), UIManager::AbbreviationLongString(100 + base))
+        << "the gold label has counted up to the new amount, in real time";
     EXPECT_EQ(continued, 0);
     EXPECT_TRUE(win.anim->IsInState("Earned"));
     battle.headless.StepSeconds(0.2);
