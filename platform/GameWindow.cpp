@@ -19,9 +19,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kTitle = "Fuzzbolt";
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr const char* kIconFont =
-    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
 // The bars beside a letterboxed view, and the sky behind a scene without scenery.
 const glm::vec3 kBarColor{0.07f, 0.06f, 0.1f};
 const glm::vec3 kClearColor{0.55f, 0.75f, 0.95f};
@@ -63,7 +60,7 @@ GameWindow::GameWindow(SDL_Window* window, SDL_GLContext context)
       context_(context),
       world_(std::make_unique<WorldRenderer>()),
       effects_(std::make_unique<EffectRenderer>()),
-      ui_(std::make_unique<UiRenderer>(kFont, kIconFont, *world_)) {
+      ui_(std::make_unique<UiRenderer>(kTextFont, kIconFont, *world_)) {
     Refit();
 }
 

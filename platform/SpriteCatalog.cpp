@@ -50,9 +50,9 @@ const std::unordered_map<std::string_view, SpriteLook>& Table() {
         {"ui_panel", Plate()},
         {"ui_plate", Plate()},
         {"card_frame", Plate()},
-        {"shop_button_gold", Plate()},
+        {"shop_button_gold", Plate({0.26f, 0.52f, 0.92f, 1.f})},
         {"shop_button_ads", Plate({1.f, 0.78f, 0.45f, 1.f})},
-        {"wheel_6", {Kind::Disc}},
+        {"wheel_rim", {Kind::Disc}},
         {"wheel_segment", {Kind::Disc}},
         {"wheel_hub", {Kind::Disc}},
         // The scenery bar's steps: passed, the level being played, still ahead.

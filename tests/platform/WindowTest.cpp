@@ -3,16 +3,19 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <thread>
 
+#include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/SaveLoad.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
+#include "game/ui/UIBuyUnit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 #include "platform/ChildProcess.h"
@@ -124,6 +127,31 @@ TEST_F(Screenshots, ResultPanel) {
     ASSERT_TRUE(hud.winResult->GetSceneObject().IsActiveSelf()) << "the first level is won";
     game.Step(30);
     EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "result_panel"));
+}
+
+// The board screen with the largest title, gold and prices the game can show.
+TEST_F(Screenshots, HudWithTheLargestValues) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager& hud = *UIManager::Instance();
+    hud.SetLevelTitle(99999);
+    hud.goldTxt->SetText(UIManager::AbbreviationLongString(INT64_MAX));
+    hud.buyUnitBtn[0]->SetPrice(INT64_MAX);
+    hud.buyUnitBtn[0]->SetVisual(UIBuyUnit::BuyMode::ByGold);
+    game.Step();
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "hud_largest_values"));
+}
+
+// The defeat panel with its wheel spinning, the arrow turned part of the way round.
+TEST_F(Screenshots, DefeatPanelMidSpin) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager& hud = *UIManager::Instance();
+    hud.DeactiveAllMainMenuElement();
+    hud.loseResult->UpdateResult(250, 1000, false, 0);
+    hud.loseResult->GetSceneObject().SetActive(true);
+    game.Step(50);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "defeat_panel_mid_spin"));
 }
 
 }  // namespace
