@@ -51,7 +51,7 @@ const std::unordered_map<std::string_view, SpriteLook>& Table() {
         {"ui_plate", Plate()},
         {"card_frame", Plate()},
         {"shop_button_gold", Plate({0.26f, 0.52f, 0.92f, 1.f})},
-        {"shop_button_ads", Plate({1.f, 0.78f, 0.45f, 1.f})},
+        {"shop_button_ads", Plate({0.96f, 0.56f, 0.22f, 1.f})},
         {"wheel_rim", {Kind::Disc}},
         {"wheel_segment", {Kind::Disc}},
         {"wheel_hub", {Kind::Disc}},

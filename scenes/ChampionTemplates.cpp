@@ -271,6 +271,7 @@ namespace {
 // Portraits look at the figure from the front, a little from the right and above.
 const glm::vec3 kPortraitView{0.45f, 0.3f, 1.f};
 constexpr float kPortraitFieldOfView = 30.f;
+constexpr float kPortraitRoom = 1.12f;  // the figure's share of the picture, inverted
 
 // The parts of a level's figure as the template builds it, at rest: the weapon on its back.
 std::vector<engine::PictureModel::Part> FigureParts(const ChampionOrigin& line,
@@ -310,11 +311,14 @@ void Frame(engine::PictureModel& picture) {
     if (picture.parts.empty())
         return;
     const glm::vec3 centre = (low + high) * 0.5f;
-    const float radius = glm::length(high - low) * 0.5f;
-    const float distance = radius / std::sin(glm::radians(kPortraitFieldOfView * 0.5f));
+    const glm::vec3 half = (high - low) * 0.5f;
+    // Far enough for the taller of its height and width to fit with a little room, from in
+    // front of its nearest face.
+    const float fit = std::max(half.y, std::max(half.x, half.z)) * kPortraitRoom;
+    const float distance = fit / std::tan(glm::radians(kPortraitFieldOfView * 0.5f)) + half.z;
     picture.fieldOfView = kPortraitFieldOfView;
     picture.target = centre;
-    picture.eye = centre + glm::normalize(kPortraitView) * distance * 0.9f;
+    picture.eye = centre + glm::normalize(kPortraitView) * distance;
 }
 
 }  // namespace

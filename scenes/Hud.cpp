@@ -186,12 +186,20 @@ void TopBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     hud.goldCount = count;
 }
 
+// A scenery's picture, framed by a plate.
+engine::Image& SceneryPicture(engine::World& world, engine::SceneObject& parent,
+                              const std::string& name, vec2 centre) {
+    engine::Image& frame =
+        Picture(world, parent, name + " Frame", centre, {96.f, 96.f}, "ui_plate", kPlate);
+    return Picture(world, frame.GetSceneObject(), name, {48.f, 48.f}, {82.f, 82.f}, "");
+}
+
 void EnvironmentBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     engine::SceneObject& panel =
         Widget(world, canvas, "Environment", {540.f, 1735.f}, {720.f, 96.f});
     hud.environmentPanel = panel;
-    hud.currEnvironmentImg = Picture(world, panel, "Current", {48.f, 48.f}, {88.f, 88.f}, "");
-    hud.nextEnvironmentImg = Picture(world, panel, "Next", {672.f, 48.f}, {88.f, 88.f}, "");
+    hud.currEnvironmentImg = SceneryPicture(world, panel, "Current", {48.f, 48.f});
+    hud.nextEnvironmentImg = SceneryPicture(world, panel, "Next", {672.f, 48.f});
     hud.environmentBarStepFillSprites = {"env_step_passed", "env_step_current", "env_step_ahead"};
     for (int i = 0; i < kEnvironmentBarSteps; ++i)
         hud.environmentBarSteps.emplace_back(Picture(world, panel, fmt::format("Step {}", i),
@@ -291,7 +299,7 @@ void MergePanel(engine::World& world, engine::SceneObject& canvas, UIManager& hu
     hud.cardMerging[0] = Card(world, *popup.panel, "Source A", {140.f, 420.f}, 0.75f);
     Label(world, *popup.panel, "Plus", {250.f, 420.f}, {60.f, 80.f}, "+", 72.f);
     hud.cardMerging[1] = Card(world, *popup.panel, "Source B", {360.f, 420.f}, 0.75f);
-    Label(world, *popup.panel, "Arrow", {495.f, 420.f}, {80.f, 80.f}, ">", 72.f);
+    Picture(world, *popup.panel, "Arrow", {495.f, 420.f}, {80.f, 80.f}, "icon_arrow");
     hud.cardMerged = Card(world, *popup.panel, "Merged", {700.f, 440.f}, 1.f);
     CloseButton(world, popup, "Close", {480.f, 100.f}, "AWESOME!");
 }

@@ -14,6 +14,8 @@ namespace scenes {
 namespace {
 
 const ShapeLook kGround{ShapeKind::Box, {40.f, 0.2f, 40.f}, {0.f, -0.15f, 0.f}, glm::vec4(1.f)};
+// How close together a scenery's picture draws its props.
+constexpr float kMiniature = 0.5f;
 const ShapeLook kSky{ShapeKind::Box, {80.f, 40.f, 0.2f}, {0.f, 10.f, 30.f}, glm::vec4(1.f)};
 
 struct SceneryParts {
@@ -66,13 +68,19 @@ void DescribeSceneryPictures(engine::World& world, const GameDatabase& database)
         ShapeLook ground = kGround;
         ground.color = environment.scenery.groundColor;
         picture.parts.push_back(PicturePart(ground, place));
-        for (const SceneryProp& prop : environment.scenery.props)
-            picture.parts.push_back(PicturePart(prop.look, place));
+        // A miniature: the props drawn together around the middle, so that they fill a small
+        // picture rather than stand at its far edges.
+        for (const SceneryProp& prop : environment.scenery.props) {
+            ShapeLook near = prop.look;
+            near.offset.x *= kMiniature;
+            near.offset.z *= kMiniature;
+            picture.parts.push_back(PicturePart(near, place));
+        }
         picture.background = environment.scenery.skyColor;
-        // High behind the player's board, looking over the field.
-        picture.eye = {0.f, 11.f, -15.f};
-        picture.target = {0.f, 0.f, 2.f};
-        picture.fieldOfView = 55.f;
+        // From behind the player's board, a little above the props, with the sky behind them.
+        picture.eye = {0.f, 4.f, -6.5f};
+        picture.target = {0.f, 1.f, 2.f};
+        picture.fieldOfView = 65.f;
     }
 }
 

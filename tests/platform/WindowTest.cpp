@@ -13,9 +13,12 @@
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/SaveLoad.h"
+#include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
+#include "game/gameplay/GameDatabase.h"
 #include "game/ui/UIBuyUnit.h"
+#include "game/ui/UICardSlot.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 #include "platform/ChildProcess.h"
@@ -152,6 +155,21 @@ TEST_F(Screenshots, DefeatPanelMidSpin) {
     hud.loseResult->GetSceneObject().SetActive(true);
     game.Step(50);
     EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "defeat_panel_mid_spin"));
+}
+
+// The first-merge panel: two cards of the level merged and the card of the level it made, each
+// with its champion's portrait.
+TEST_F(Screenshots, FirstMergePanel) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager& hud = *UIManager::Instance();
+    const auto& tinbolts = GameDatabase::Instance()->championOrigins[1]->upgradeTree;
+    hud.cardMerging[0]->Display(*tinbolts[4]);
+    hud.cardMerging[1]->Display(*tinbolts[4]);
+    hud.cardMerged->Display(*tinbolts[5]);
+    hud.PlayMergePanel();
+    game.Step();
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "first_merge_panel"));
 }
 
 }  // namespace
