@@ -9,11 +9,12 @@
 
 namespace platform {
 
-// Flat 2D shapes in view pixels (origin bottom-left), drawn in the order they were added in one
-// draw call: rounded panels with a soft edge, glyphs from the text atlas, soft shadows, discs and
-// wedges of them, and pictures from the picture texture. A turn set with SetTurn places
-// everything added after it turned about a point, so a rotated widget draws rotated. The UI and
-// the world's bars and labels go through it.
+// Flat 2D shapes in view pixels (origin bottom-left), drawn in the order they were added: rounded
+// panels with a soft edge, glyphs from the text atlas, soft shadows, discs and wedges of them,
+// and pictures from the picture texture in one draw call, and plain fills (the dimmed cover
+// behind a pop-up) with a shader of their own that costs the software renderer next to nothing
+// per pixel. A turn set with SetTurn places everything added after it turned about a point, so a
+// rotated widget draws rotated. The UI and the world's bars and labels go through it.
 class QuadBatch {
 public:
     QuadBatch();
@@ -24,6 +25,7 @@ public:
     // Forgets what was added, and the turn.
     void Clear() {
         vertices_.clear();
+        runs_.clear();
         turn_ = glm::mat3(1.f);
     }
     // Places the shapes added from now on through a 2D transform of view pixels (identity to
@@ -35,6 +37,8 @@ public:
                float shade = 1.f);
     // A blurred rounded rectangle, for drop shadows.
     void Shadow(glm::vec2 min, glm::vec2 max, float radius, float blur, const glm::vec4& color);
+    // A plain rectangle of one colour, without rounding or edge.
+    void Fill(glm::vec2 min, glm::vec2 max, const glm::vec4& color);
     // A filled circle.
     void Disc(glm::vec2 centre, float radius, const glm::vec4& color);
     // The part of a raised disc from the top counter-clockwise over `turns` of a full turn.
@@ -45,18 +49,35 @@ public:
     // A glyph quad: screen corners and atlas corners (uv y grows downwards in the atlas).
     void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                const glm::vec4& color);
-    // Draws everything added over a view of this size, with the glyph atlas on unit 0 and the
-    // picture texture on unit 1.
+    // Draws everything added over a view of this size, with the glyph atlas on unit 0.
     void Draw(glm::vec2 viewSize);
 
 private:
-    enum class Look { Panel = 0, Glyph = 1, Shadow = 2, Wedge = 3, Picture = 4 };
-    void Add(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, const glm::vec4& color,
+    enum class Look { Panel = 0, Glyph = 1, Shadow = 2, Fill = 3, Wedge = 4, Picture = 5 };
+    // Where a quad goes on screen, and the shader's local coordinates at its corners.
+    struct Corners {
+        glm::vec2 min, max, localMin, localMax;
+    };
+    // One quad of a shape whose rectangle has half size `half`, its colour blending from
+    // `bottom` to `top`.
+    void Add(const Corners& at, glm::vec2 half, const glm::vec4& bottom, const glm::vec4& top,
              float radius, float extra, Look look);
+    // A shape over [min, max] as four edge quads `inset` wide that the shader rounds and softens,
+    // around a plain middle that blends from `innerBottom` to `innerTop`; small ones in one quad.
+    void Framed(glm::vec2 min, glm::vec2 max, glm::vec2 half, float inset, const glm::vec4& color,
+                const glm::vec4& innerBottom, const glm::vec4& innerTop, float radius, float extra,
+                Look look);
 
+    // Vertices up to `end` (counted in vertices) are drawn as plain fills or as shapes.
+    struct Run {
+        bool fill;
+        std::size_t end;
+    };
     ShaderProgram program_;
+    ShaderProgram fillProgram_;
     VertexStream stream_;
     std::vector<float> vertices_;
+    std::vector<Run> runs_;
     glm::mat3 turn_{1.f};
 };
 

@@ -49,6 +49,7 @@ const std::unordered_map<std::string_view, SpriteLook>& Table() {
         {"ui_button", Plate()},
         {"ui_panel", Plate()},
         {"ui_plate", Plate()},
+        {"ui_tab", Plate()},
         {"card_frame", Plate()},
         {"shop_button_gold", Plate({0.26f, 0.52f, 0.92f, 1.f})},
         {"shop_button_ads", Plate({0.96f, 0.56f, 0.22f, 1.f})},

@@ -59,6 +59,7 @@ private:
     QuadBatch batch_;
     TextPainter text_;
     PictureBook pictures_;
+    glm::vec2 viewSize_{0.f};  // of the frame being drawn
 };
 
 }  // namespace platform

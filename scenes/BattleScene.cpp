@@ -1,5 +1,6 @@
 #include "scenes/BattleScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/AudioClip.h"
@@ -9,7 +10,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
-#include "game/gameplay/GPBase.h"
+#include "game/gameplay/BattleCamera.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/MergeChamp.h"
@@ -18,6 +19,7 @@
 #include "scenes/GameClips.h"
 #include "scenes/Hud.h"
 #include "scenes/SceneList.h"
+#include "scenes/SceneRoot.h"
 #include "scenes/Shapes.h"
 
 namespace scenes {
@@ -26,6 +28,8 @@ namespace {
 constexpr float kSlotSpacing = 2.f;
 constexpr float kBoardGap = 3.f;  // from the middle of the field to a board's first row
 
+}  // namespace
+
 engine::ParticleEffect& MakeEffect(engine::World& world, engine::SceneObject& parent,
                                    const char* name, float seconds) {
     auto& effect = world.CreateObject(name, parent).AddComponent<engine::ParticleEffect>();
@@ -33,9 +37,11 @@ engine::ParticleEffect& MakeEffect(engine::World& world, engine::SceneObject& pa
     return effect;
 }
 
-MergeChamp& MakeBoard(engine::World& world, const std::string& name, bool enemy, int slotLayer,
-                      engine::AudioClip& placedClip) {
-    engine::SceneObject& object = world.CreateObject(name);
+MergeChamp& MakeBoard(engine::World& world, engine::SceneObject* parent, const std::string& name,
+                      bool enemy, int slotLayer) {
+    engine::AudioClip& placedClip = GameClip(world, "placed", 0.25f);
+    engine::SceneObject& object =
+        parent ? world.CreateObject(name, *parent) : world.CreateObject(name);
     MergeChamp& board = object.AddComponent<MergeChamp>();
     board.mergeSlotLayer = 1u << slotLayer;
     board.draggingOffset = {0.f, 0.6f, 0.f};
@@ -69,14 +75,22 @@ MergeChamp& MakeBoard(engine::World& world, const std::string& name, bool enemy,
     return board;
 }
 
-void MakeCamera(engine::World& world) {
+// The view looks down the field from behind the player's board, steep enough to see between
+// the rows and with a long lens, so the far board shows nearly as large as the near one.
+constexpr float kCameraPitch = 48.f;  // degrees below the horizon
+constexpr float kCameraFieldOfView = 34.f;
+
+engine::SceneObject& MakeCamera(engine::World& world) {
     engine::SceneObject& eye = world.CreateObject("Main Camera");
+    const float pitch = glm::radians(kCameraPitch);
     eye.GetTransform().SetPosition({0.f, 17.f, -16.f});
-    eye.GetTransform().LookAt({0.f, 0.f, -3.f});
-    eye.AddComponent<engine::Camera>().SetMain(true);
+    eye.GetTransform().SetRotation(engine::LookRotation({0.f, -std::sin(pitch), std::cos(pitch)}));
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.SetMain(true);
+    camera.SetFieldOfView(kCameraFieldOfView);
+    return eye;
 }
 
-// The level controller on the object of the scene's gameplay mode.
 GPExecutor& MakeController(engine::SceneObject& spine) {
     GPExecutor& executor = spine.AddComponent<GPExecutor>();
     executor.gameplaySceneIndex = kMainScene;
@@ -84,7 +98,13 @@ GPExecutor& MakeController(engine::SceneObject& spine) {
     return executor;
 }
 
-}  // namespace
+void SetUpPickLayers(engine::World& world) {
+    // Slot pick boxes and the drag surface are for the pointer only: champions walk through them.
+    auto& physics = world.GetService<engine::Physics>();
+    for (int layer = 0; layer < 32; ++layer)
+        for (int pickLayer : {kPlayerSlotLayer, kEnemySlotLayer, kDragPlaneLayer})
+            physics.SetLayersCollide(pickLayer, layer, false);
+}
 
 glm::vec3 SlotPosition(bool enemy, int index) {
     const float side = enemy ? 1.f : -1.f;
@@ -96,18 +116,18 @@ glm::vec3 SlotPosition(bool enemy, int index) {
 }
 
 void BuildBattleScene(engine::World& world) {
-    // Slot pick boxes and the drag surface are for the pointer only: champions walk through them.
-    auto& physics = world.GetService<engine::Physics>();
-    for (int layer = 0; layer < 32; ++layer)
-        for (int pickLayer : {kPlayerSlotLayer, kEnemySlotLayer, kDragPlaneLayer})
-            physics.SetLayersCollide(pickLayer, layer, false);
-    MakeCamera(world);
-    engine::AudioClip& placed = GameClip(world, "placed", 0.25f);
-    MergeChamp& player = MakeBoard(world, "Player Board", false, kPlayerSlotLayer, placed);
+    SetUpPickLayers(world);
+    BuildSceneRoot(world);
+    engine::SceneObject& eye = MakeCamera(world);
+    MergeChamp& player = MakeBoard(world, nullptr, "Player Board", false, kPlayerSlotLayer);
     player.showLevelLabel = true;
     player.highlightOnHover = true;
     player.hoveringHaptic = player.GetSceneObject().AddComponent<HapticShortcut>();
-    MergeChamp& enemy = MakeBoard(world, "Enemy Board", true, kEnemySlotLayer, placed);
+    MergeChamp& enemy = MakeBoard(world, nullptr, "Enemy Board", true, kEnemySlotLayer);
+    enemy.showLevelLabel = true;
+    // The level's board: the player never arranges it, so it does not answer the pointer at all
+    // (no pick-up, highlight, haptic, drop or merge), before the fight or during it.
+    enemy.SetEnabled(false);
 
     engine::SceneObject& surface = world.CreateObject("Drag Plane", player.GetSceneObject());
     auto& plane = surface.AddComponent<engine::BoxCollider>();
@@ -122,14 +142,11 @@ void BuildBattleScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
+    BattleCamera& cameraMan = eye.AddComponent<BattleCamera>();
+    cameraMan.mode = mode;
+    cameraMan.playerBoard = player;
+    cameraMan.enemyBoard = enemy;
     BuildHud(world, executor, player);
-}
-
-void BuildBonusScene(engine::World& world) {
-    MakeCamera(world);
-    engine::SceneObject& spine = world.CreateObject("GamePlay");
-    spine.AddComponent<GPBase>();
-    MakeController(spine);
 }
 
 }  // namespace scenes

@@ -29,6 +29,7 @@
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/HitEffect.h"
 #include "game/gameplay/Projectile.h"
+#include "game/gameplay/TeamRing.h"
 #include "game/gameplay/ToonOutlineControl.h"
 #include "game/gameplay/TrajectoryArc.h"
 #include "game/gameplay/TrajectoryLinear.h"
@@ -119,7 +120,9 @@ struct LevelTemplate {
     const ChampionOrigin* line;
     std::shared_ptr<const engine::AnimatorController> controller;
     std::vector<std::shared_ptr<engine::Material>> partMaterials;  // per body part
-    engine::Template<Projectile> projectile;                       // shot or impact effect
+    // What this level wears over the body, each part with its material, parents first.
+    std::vector<std::pair<BodyPartLook, std::shared_ptr<engine::Material>>> worn;
+    engine::Template<Projectile> projectile;  // shot or impact effect
 };
 
 engine::SceneObject* FindPart(const std::map<std::string, engine::SceneObject*>& parts,
@@ -166,6 +169,11 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
             MakeShape(world, holder, part.name, part.look, level.partMaterials[i]));
         parts[part.name] = holder.FindChild(part.name);
     }
+    for (const auto& [part, material] : level.worn) {
+        engine::SceneObject& holder = part.parent.empty() ? model : *parts.at(part.parent);
+        renderers.emplace_back(MakeShape(world, holder, part.name, part.look, material));
+        parts[part.name] = holder.FindChild(part.name);
+    }
     champion.animator = model.AddComponent<engine::Animator>(level.controller);
     champion.animEvent = model.AddComponent<ChampionAnimEvent>();
 
@@ -193,6 +201,11 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
     if (look.attack.style == AttackStyle::Melee)
         root.AddComponent<DealDamageSingleTarget>();
     AddHealthBarAndLabel(world, root, champion, look.hpBarHeight);
+    auto& ring = root.AddComponent<TeamRing>();
+    ring.champion = champion;
+    ring.ring = world.CreateObject("TeamRing", root).AddComponent<engine::ParticleEffect>();
+    ring.ring->SetLoop(true);
+    ring.ring->SetParticleLifetime(0.f);
     return champion;
 }
 
@@ -240,6 +253,35 @@ engine::Template<Projectile> ProjectileTemplate(const ChampionOrigin& line) {
             }};
 }
 
+// A body part's colour at a level: the level's band colour on the band parts, elsewhere the
+// template's colour in the level's tint.
+glm::vec4 PartColor(const ChampionOrigin& line, const ChampionData& data,
+                    const BodyPartLook& part) {
+    const auto& band = line.look.bandParts;
+    if (std::find(band.begin(), band.end(), part.name) != band.end())
+        return data.look.band;
+    return part.look.color * data.look.tint;
+}
+
+bool Wears(const ChampionData& data, const ChampionAccessory& accessory) {
+    const auto& worn = data.look.accessories;
+    return std::find(worn.begin(), worn.end(), accessory.name) != worn.end();
+}
+
+// Every part a level's figure is made of, each in its own colour: first the line's body parts
+// (tinted, or in the level's band colour), then the parts of the accessories the level wears.
+std::vector<BodyPartLook> FigureOf(const ChampionOrigin& line, const ChampionData& data) {
+    std::vector<BodyPartLook> figure;
+    for (const BodyPartLook& part : line.look.bodyParts) {
+        figure.push_back(part);
+        figure.back().look.color = PartColor(line, data, part);
+    }
+    for (const ChampionAccessory& accessory : line.look.accessories)
+        if (Wears(data, accessory))
+            figure.insert(figure.end(), accessory.parts.begin(), accessory.parts.end());
+    return figure;
+}
+
 }  // namespace
 
 void AssignChampionTemplates(GameDatabase& database) {
@@ -253,9 +295,15 @@ void AssignChampionTemplates(GameDatabase& database) {
             level->data = data;
             level->line = &line;
             level->controller = controller;
-            for (const BodyPartLook& part : line.look.bodyParts)
-                level->partMaterials.push_back(ShapeMaterial(data.GetName() + " " + part.name,
-                                                             part.look.color * data.look.tint));
+            const std::vector<BodyPartLook> figure = FigureOf(line, data);
+            for (std::size_t i = 0; i < figure.size(); ++i) {
+                auto material =
+                    ShapeMaterial(data.GetName() + " " + figure[i].name, figure[i].look.color);
+                if (i < line.look.bodyParts.size())
+                    level->partMaterials.push_back(std::move(material));
+                else
+                    level->worn.emplace_back(figure[i], std::move(material));
+            }
             level->projectile = projectile;
             data.champTemplate = engine::Template<Champion>(
                 data.GetName(),
@@ -280,18 +328,15 @@ std::vector<engine::PictureModel::Part> FigureParts(const ChampionOrigin& line,
     const glm::mat4 root = glm::scale(glm::mat4(1.f), glm::vec3(data.look.scale));
     std::map<std::string, glm::mat4> nodes;
     std::vector<engine::PictureModel::Part> parts;
-    for (const BodyPartLook& part : look.bodyParts) {
+    for (const BodyPartLook& part : FigureOf(line, data)) {
         auto parent = nodes.find(part.parent);
         const glm::mat4 holder = parent == nodes.end() ? root : parent->second;
         nodes[part.name] = glm::translate(holder, part.look.offset);
         // The weapon in hand shows only while fighting; hanging parts go with it.
         const bool hidden = part.name == look.weaponOnHand ||
                             (parent != nodes.end() && part.parent == look.weaponOnHand);
-        if (hidden)
-            continue;
-        ShapeLook tinted = part.look;
-        tinted.color *= data.look.tint;
-        parts.push_back(PicturePart(tinted, holder));
+        if (!hidden)
+            parts.push_back(PicturePart(part.look, holder));
     }
     return parts;
 }

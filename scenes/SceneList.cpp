@@ -2,6 +2,7 @@
 
 #include "engine/World.h"
 #include "scenes/BattleScene.h"
+#include "scenes/BonusScene.h"
 
 namespace scenes {
 

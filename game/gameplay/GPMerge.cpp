@@ -17,6 +17,7 @@
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/GameFormula.h"
+#include "game/gameplay/ITutorial.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/Projectile.h"
 #include "game/ui/UIManager.h"
@@ -58,6 +59,23 @@ void GPMerge::OnInitializationGame() {
     enemyBoard->DeserializePositioning(isTest ? testGLD : db.EnemyBoard(level));
     enemyBoard->SetActiveGround(false);
 
+    const int e = SetUpEnvironment(level);
+    UIManager& hud = *UIManager::Instance();
+    if (level % 10 == 0 && level != 0)
+        hud.NewEnvironmentPopup(*db.environments[e]);
+    hud.Init();
+    if (!isTest)
+        hud.SetLevelTitle(level + 1);
+    // While a tutorial step runs, it shows and hides the shop itself.
+    if (!tutorial || !tutorial->CheckTutorial()) {
+        playerBoard->onBoardChange.AddListener(this, &GPMerge::CheckBoardFull);
+        CheckBoardFull();
+    }
+    PlayerSave::InitGold();
+}
+
+int GPMerge::SetUpEnvironment(int level) {
+    GameDatabase& db = *gameDB();
     const int count = static_cast<int>(db.environments.size());
     const int e = (level / 10) % count;
     EnvironmentData& environment = *db.environments[e];
@@ -66,15 +84,11 @@ void GPMerge::OnInitializationGame() {
     UIManager& hud = *UIManager::Instance();
     hud.SetCurrentEnvironmentImage(environment.icon);
     hud.SetNextEnvironmentImage(db.environments[(e + 1) % count]->icon);
-    if (level % 10 == 0 && level != 0)
-        hud.NewEnvironmentPopup(environment);
-    hud.Init();
-    if (!isTest)
-        hud.SetLevelTitle(level + 1);
-    // The first-run tutorial takes over the shop while it runs; it comes with the tutorials.
-    playerBoard->onBoardChange.AddListener(this, &GPMerge::CheckBoardFull);
-    CheckBoardFull();
-    PlayerSave::InitGold();
+    return e;
+}
+
+bool GPMerge::OffersBonusLevel(int level) const {
+    return gameDB()->BonusLevelOf(level) != nullptr;
 }
 
 void GPMerge::OnStartGame() {
@@ -122,7 +136,8 @@ void GPMerge::OnEndGame() {
         champion->DanceVictory();
         champion->SetActiveHPBar(false);
     }
-    const bool isWin = enemyChamps.empty();
+    isWin = enemyChamps.empty();
+    damageDealt = totalEnemyHP - GetTotalHP(enemyChamps);
     if (isWin && confetti)
         confetti->Play();
     GameDatabase& db = *gameDB();
@@ -139,11 +154,11 @@ void GPMerge::OnEndGame() {
 void GPMerge::ShowResult() {
     const int level = CurrentLevel();
     UIManager& hud = *UIManager::Instance();
-    if (enemyChamps.empty()) {
+    if (isWin) {
         const bool bonus = GameFormula::HasBonus(level);
         if (hud.winResult)
             hud.winResult->UpdateResult(1, 1, bonus, level);
-        if (gameDB()->BonusLevelOf(level))
+        if (OffersBonusLevel(level))
             hud.PopupBonusLevel();
         else if (hud.winResult)
             hud.winResult->GetSceneObject().SetActive(true);
@@ -152,8 +167,7 @@ void GPMerge::ShowResult() {
         return;
     }
     if (hud.loseResult) {
-        hud.loseResult->UpdateResult(totalEnemyHP - GetTotalHP(enemyChamps), totalEnemyHP, false,
-                                     level);
+        hud.loseResult->UpdateResult(damageDealt, totalEnemyHP, false, level);
         hud.loseResult->GetSceneObject().SetActive(true);
     }
     Orvane::AnalyticsManager::LogEventLevelFailed(level);

@@ -9,6 +9,7 @@
 
 class Champion;
 class GameDatabase;
+class ITutorial;
 class MergeChamp;
 class Projectile;
 namespace engine {
@@ -43,7 +44,8 @@ public:
     void InitPlayerBoardFromSave();
 
     bool isTest = false;
-    std::string testGLD;  // the enemy board in test mode
+    std::string testGLD;              // the enemy board in test mode
+    engine::Ref<ITutorial> tutorial;  // the scene's first-run tutorial (may be none)
     engine::Ref<MergeChamp> playerBoard;
     engine::Ref<MergeChamp> enemyBoard;
     std::vector<engine::Ref<Champion>> playerChamps;
@@ -54,10 +56,18 @@ public:
     engine::Ref<engine::AudioSource> oneshotAudio;
     bool updateAllUnit = false;
     std::int64_t totalEnemyHP = 0;
+    // The outcome, fixed in the pass that ends the fight: shots still in flight afterwards
+    // change neither the result nor the payout.
+    bool isWin = false;
+    std::int64_t damageDealt = 0;  // enemy health taken by the end of the fight
 
 protected:
     // Advances the projectiles in flight, every frame, fight or not.
     void OnFrame() override;
+    // Puts up the level's scenery and gives the HUD its pictures; returns the scenery's index.
+    int SetUpEnvironment(int level);
+    // Whether a won level opens the bonus-level offer instead of the win panel.
+    virtual bool OffersBonusLevel(int level) const;
 
 private:
     const std::vector<engine::Ref<Champion>>& OpponentsOf(const Champion& champion) const;

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/Template.h"
 #include "game/core/SingletonAsset.h"
 
 class ChampionOrigin;
 class EnvironmentData;
+class MergeDraw;
 namespace engine {
 class AudioClip;
 }
@@ -27,6 +29,7 @@ struct DrawBoardLook {
 struct BonusLevelData {
     int gameLevel = 0;
     DrawBoardLook drawBoard{};
+    engine::Template<MergeDraw> drawBoardTemplate{};  // built from drawBoard with the scenes
 };
 
 // All tuning data of the game, loaded with it.
@@ -51,4 +54,6 @@ public:
     engine::Ref<engine::AudioClip> winSound;
     engine::Ref<engine::AudioClip> loseSound;
     std::vector<engine::Ref<EnvironmentData>> environments;
+    std::string storeLink;   // the store page the rate prompt opens
+    std::string policyLink;  // the privacy policy the consent dialog opens
 };

@@ -1,0 +1,110 @@
+#include "scenes/BonusScene.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/LineRenderer.h"
+#include "engine/ParticleEffect.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "game/gameplay/GPMergeDraw.h"
+#include "game/gameplay/GameDatabase.h"
+#include "game/gameplay/MergeChamp.h"
+#include "game/gameplay/MergeDraw.h"
+#include "scenes/BattleScene.h"
+#include "scenes/Hud.h"
+#include "scenes/SceneRoot.h"
+
+namespace scenes {
+namespace {
+
+constexpr glm::vec4 kPathColor{1.f, 0.86f, 0.25f, 1.f};
+constexpr float kPathWidth = 0.3f;
+
+struct DrawBoardSpec {
+    std::string name;
+    bool enemy = false;
+    DrawBoardLook look;
+};
+
+MergeDraw& BuildDrawBoard(const DrawBoardSpec& spec, engine::World& world,
+                          engine::SceneObject* parent) {
+    const int layer = spec.enemy ? kEnemySlotLayer : kPlayerSlotLayer;
+    MergeChamp& board = MakeBoard(world, parent, spec.name, spec.enemy, layer);
+    // The draw board does the drawing; the champion board only places and lists champions.
+    board.SetEnabled(false);
+    board.showLevelLabel = !spec.enemy;
+    engine::SceneObject& root = board.GetSceneObject();
+    MergeDraw& draw = root.AddComponent<MergeDraw>();
+    draw.slots = board.slots;
+    draw.mergeSlotLayer = board.mergeSlotLayer;
+    draw.draggingOffset = board.draggingOffset;
+    draw.mergeMaxUnit = spec.look.mergeMaxUnit;
+    draw.isDrawLine = spec.look.isDrawLine;
+    draw.neighborDistance = spec.look.neighborDistance;
+    for (int i = 0; i < static_cast<int>(board.slots.size()); ++i) {
+        const bool active = std::find(spec.look.activeSlots.begin(), spec.look.activeSlots.end(),
+                                      i) != spec.look.activeSlots.end();
+        board.slots[i]->GetSceneObject().SetActive(active);
+    }
+    engine::SceneObject& lineObject = world.CreateObject("Draw Line", root);
+    auto& line = lineObject.AddComponent<engine::LineRenderer>();
+    line.SetWidth(kPathWidth);
+    line.SetColor(kPathColor);
+    lineObject.SetActive(false);
+    draw.drawLine = line;
+    // The enemy layout is a draw board only in shape: it takes no drawing.
+    draw.SetEnabled(!spec.enemy);
+    return draw;
+}
+
+engine::Template<MergeDraw> MakeTemplate(DrawBoardSpec spec) {
+    auto shared = std::make_shared<const DrawBoardSpec>(std::move(spec));
+    return engine::Template<MergeDraw>(
+        shared->name, [shared](engine::World& world, engine::SceneObject* parent) -> MergeDraw& {
+            return BuildDrawBoard(*shared, world, parent);
+        });
+}
+
+}  // namespace
+
+engine::Template<MergeDraw> DrawBoardTemplate(const DrawBoardLook& look, const std::string& name) {
+    return MakeTemplate({name, false, look});
+}
+
+engine::Template<MergeDraw> EnemyLayoutTemplate() {
+    DrawBoardLook look;
+    look.activeSlots.assign(std::begin(kBonusEnemySlots), std::end(kBonusEnemySlots));
+    return MakeTemplate({"Enemy Layout", true, look});
+}
+
+void AssignDrawBoardTemplates(GameDatabase& database) {
+    for (std::size_t k = 0; k < database.bonusLevels.size(); ++k) {
+        BonusLevelData& bonus = database.bonusLevels[k];
+        bonus.drawBoardTemplate =
+            DrawBoardTemplate(bonus.drawBoard, fmt::format("Draw Board {}", k));
+    }
+}
+
+void BuildBonusScene(engine::World& world) {
+    SetUpPickLayers(world);
+    BuildSceneRoot(world);
+    MakeCamera(world);
+    engine::SceneObject& spine = world.CreateObject("GamePlay");
+    GPMergeDraw& mode = spine.AddComponent<GPMergeDraw>();
+    if (const GameDatabase* db = GameDatabase::Instance())
+        for (const BonusLevelData& bonus : db->bonusLevels)
+            mode.playerPositioning.push_back(bonus.drawBoardTemplate);
+    mode.enemyPositioning.push_back(EnemyLayoutTemplate());
+    mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
+    mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
+    GPExecutor& executor = MakeController(spine);
+    BuildBonusHud(world, executor, mode);
+}
+
+}  // namespace scenes
