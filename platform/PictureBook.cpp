@@ -17,13 +17,15 @@
 namespace platform {
 namespace {
 
-// A picture is rendered at this many pixels a side, enough for the largest one the HUD shows at
-// a full-HD window, and drawn smaller or larger with linear filtering.
+// A picture is rendered at this many pixels a side, enough for a card at a full-HD window, and
+// drawn smaller or larger with linear filtering, which also smooths its edges. (Multisampling
+// would smooth them better, but costs the software renderer a tenth of a second of shader
+// compiling on the first picture, which would hold the first frame back.)
 constexpr int kCell = 256;
-constexpr int kCellsPerRow = 8;
-constexpr int kTexture = kCell * kCellsPerRow;
-constexpr int kCapacity = kCellsPerRow * kCellsPerRow;
-constexpr int kSamples = 4;
+constexpr int kColumns = 8;
+constexpr int kRows = 6;  // room for 48: both lines' twenty levels and the sceneries
+constexpr glm::vec2 kTexture{kCell * kColumns, kCell* kRows};
+constexpr int kCapacity = kColumns * kRows;
 
 const glm::vec4 kOutline{0.1f, 0.08f, 0.12f, 1.f};
 
@@ -83,8 +85,9 @@ glm::mat4 ViewOf(const engine::PictureModel& model) {
 PictureBook::PictureBook(WorldRenderer& renderer) : renderer_(renderer) {
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTexture, kTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    // Left undefined: a cell is read only once a picture has been rendered into all of it.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kCell * kColumns, kCell * kRows, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -96,19 +99,13 @@ PictureBook::PictureBook(WorldRenderer& renderer) : renderer_(renderer) {
     glBindFramebuffer(GL_FRAMEBUFFER, target_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
     const bool targetDone = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    // Pictures start transparent, so a cell read before it is drawn shows nothing.
-    glClearColor(0.f, 0.f, 0.f, 0.f);
-    glClear(GL_COLOR_BUFFER_BIT);
 
-    GLint maxSamples = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const GLsizei samples = std::clamp(maxSamples, 0, kSamples);
     glGenRenderbuffers(1, &stageColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, stageColor_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, kCell, kCell);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kCell, kCell);
     glGenRenderbuffers(1, &stageDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, stageDepth_);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, kCell, kCell);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kCell, kCell);
     glGenFramebuffers(1, &stage_);
     glBindFramebuffer(GL_FRAMEBUFFER, stage_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, stageColor_);
@@ -171,7 +168,7 @@ bool PictureBook::Render(const engine::PictureModel& model, Cell& cell) {
         full_ = true;
         return false;
     }
-    const glm::ivec2 corner{(used_ % kCellsPerRow) * kCell, (used_ / kCellsPerRow) * kCell};
+    const glm::ivec2 corner{(used_ % kColumns) * kCell, (used_ / kColumns) * kCell};
     ++used_;
     const SavedState saved;
     glBindFramebuffer(GL_FRAMEBUFFER, stage_);
@@ -195,8 +192,8 @@ bool PictureBook::Render(const engine::PictureModel& model, Cell& cell) {
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     // Half a texel in, so linear filtering never reaches into the next cell.
     const glm::vec2 inset(0.5f);
-    cell.uvMin = (glm::vec2(corner) + inset) / static_cast<float>(kTexture);
-    cell.uvMax = (glm::vec2(corner + kCell) - inset) / static_cast<float>(kTexture);
+    cell.uvMin = (glm::vec2(corner) + inset) / kTexture;
+    cell.uvMax = (glm::vec2(corner + kCell) - inset) / kTexture;
     return true;
 }
 

@@ -50,7 +50,7 @@ private:
     WorldRenderer& renderer_;
     unsigned texture_ = 0;     // the cells
     unsigned target_ = 0;      // the framebuffer drawing into the texture
-    unsigned stage_ = 0;       // the multisampled framebuffer a picture is rendered in
+    unsigned stage_ = 0;       // the framebuffer a picture is rendered in
     unsigned stageColor_ = 0;  // its colour buffer
     unsigned stageDepth_ = 0;  // its depth buffer
     bool ready_ = false;

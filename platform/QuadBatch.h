@@ -10,11 +10,11 @@
 namespace platform {
 
 // Flat 2D shapes in view pixels (origin bottom-left), drawn in the order they were added: rounded
-// panels with a soft edge, glyphs from the text atlas, soft shadows, discs and wedges of them,
-// and pictures from the picture texture in one draw call, and plain fills (the dimmed cover
-// behind a pop-up) with a shader of their own that costs the software renderer next to nothing
-// per pixel. A turn set with SetTurn places everything added after it turned about a point, so a
-// rotated widget draws rotated. The UI and the world's bars and labels go through it.
+// panels with a soft edge, glyphs from the text atlas, soft shadows and discs in one draw call;
+// plain fills (the dimmed cover behind a pop-up), wedges of discs and pictures from the picture
+// texture with shaders of their own, so no pixel pays for the work of another look. A turn set with
+// SetTurn places everything added after it turned about a point, so a rotated widget draws rotated.
+// The UI and the world's bars and labels go through it.
 class QuadBatch {
 public:
     QuadBatch();
@@ -68,13 +68,18 @@ private:
                 const glm::vec4& innerBottom, const glm::vec4& innerTop, float radius, float extra,
                 Look look);
 
-    // Vertices up to `end` (counted in vertices) are drawn as plain fills or as shapes.
+    // The program that draws a look.
+    const ShaderProgram* ProgramOf(Look look) const;
+
+    // Vertices up to `end` (counted in vertices) are drawn by one program.
     struct Run {
-        bool fill;
+        const ShaderProgram* program;
         std::size_t end;
     };
-    ShaderProgram program_;
+    ShaderProgram program_;  // panels, glyphs and shadows
     ShaderProgram fillProgram_;
+    ShaderProgram wedgeProgram_;
+    ShaderProgram pictureProgram_;
     VertexStream stream_;
     std::vector<float> vertices_;
     std::vector<Run> runs_;
