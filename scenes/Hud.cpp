@@ -81,11 +81,11 @@ void TopBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     hud.levelTitleTxt =
         Label(world, canvas, "Level Title", {520.f, 1850.f}, {420.f, 100.f}, "Level 1", 72.f);
 
-    // The gold stays in sight over the pop-ups, so a payout can be watched arriving: it has a
-    // canvas of its own, drawn after the HUD's.
+    // The gold has a canvas of its own, drawn under the HUD's pop-ups; a result panel raises it
+    // over itself, so the payout can be watched arriving.
     engine::SceneObject& layer = world.CreateObject("Gold Layer", canvas);
     layer.AddComponent<engine::RectTransform>();
-    layer.AddComponent<engine::Canvas>().SetSortingOrder(1);
+    layer.AddComponent<engine::Canvas>().SetSortingOrder(-1);
     engine::SceneObject& gold = Widget(world, layer, "Gold Panel", {905.f, 1845.f}, {300.f, 90.f});
     auto& plate = gold.AddComponent<engine::Image>();
     plate.SetSprite("ui_plate");

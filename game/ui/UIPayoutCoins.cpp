@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Animator.h"
+#include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
@@ -27,6 +28,17 @@ glm::vec2 Bezier(glm::vec2 a, glm::vec2 b, glm::vec2 c, float t) {
 void UIPayoutCoins::OnEnable() {
     if (counter)
         counter->SetActive(true);
+    auto* own = GetSceneObject().GetComponentInParent<engine::Canvas>();
+    auto* raised = layer ? layer->GetComponent<engine::Canvas>() : nullptr;
+    if (!own || !raised)
+        return;
+    restingOrder_ = raised->SortingOrder();
+    raised->SetSortingOrder(own->SortingOrder() + 1);
+}
+
+void UIPayoutCoins::OnDisable() {
+    if (auto* raised = layer ? layer->GetComponent<engine::Canvas>() : nullptr)
+        raised->SetSortingOrder(restingOrder_);
 }
 
 void UIPayoutCoins::Play() {

@@ -15,7 +15,8 @@ class SceneObject;
 
 // Coins that fly from a result panel's amount to the gold counter when the payout happens, so
 // the player sees the gold arrive. It sits on the panel; the counter, hidden during the fight,
-// comes back into view with the panel.
+// comes back into view with the panel, and its layer (a canvas of its own) is raised over the
+// panel while the panel shows.
 class UIPayoutCoins : public engine::Behaviour {
 public:
     // Sends the coins on their way, one after the other, in real time.
@@ -23,7 +24,7 @@ public:
 
     engine::Ref<engine::RectTransform> from;   // where the coins burst out (the amount earned)
     engine::Ref<engine::RectTransform> to;     // where they land (the counter's coin)
-    engine::Ref<engine::SceneObject> layer;    // covers the canvas they fly over
+    engine::Ref<engine::SceneObject> layer;    // the counter's canvas, which the coins fly over
     engine::Ref<engine::SceneObject> counter;  // shown with the panel
     std::string sprite = "icon_coin";
     int count = 8;
@@ -33,6 +34,10 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    int restingOrder_ = 0;  // the layer's sorting order while no panel shows
 };
 
 // Plays the coins of the animator's panel when its state is entered (the payout's "Earned").

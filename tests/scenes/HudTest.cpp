@@ -9,6 +9,7 @@
 #include "engine/Browser.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
@@ -172,6 +173,25 @@ UIResult& OpenResult(Battle& battle, const engine::Ref<UIResult>& panel, std::in
     panel->GetSceneObject().SetActive(true);
     battle.headless.Step();
     return *panel;
+}
+
+// The gold counter draws under the pop-ups, and over a result panel while it shows, so the
+// payout's coins can be seen arriving.
+TEST(ResultPanel, RaisesTheGoldCounterOverItselfWhileItShows) {
+    Battle battle(4, 100);
+    const auto* gold = battle.Hud().goldPanel->GetComponentInParent<engine::Canvas>();
+    const auto* hud = battle.Hud().GetSceneObject().GetComponent<engine::Canvas>();
+    const auto drawnAfterHud = [&] {
+        const auto order = battle.world.GetService<engine::UiSystem>().CanvasesBackToFront();
+        return std::find(order.begin(), order.end(), gold) >
+               std::find(order.begin(), order.end(), hud);
+    };
+    EXPECT_FALSE(drawnAfterHud());
+    UIResult& win = OpenResult(battle, battle.Hud().winResult, 1, 1);
+    EXPECT_TRUE(drawnAfterHud());
+    EXPECT_TRUE(battle.Hud().goldPanel->IsActiveInHierarchy());
+    win.GetSceneObject().SetActive(false);
+    EXPECT_FALSE(drawnAfterHud());
 }
 
 TEST(ResultPanel, GetPaysTheBaseOnceAndGoesOnAfterTwoRealSecondsEvenAtTimeScaleZero) {
