@@ -166,6 +166,16 @@ TEST_F(UiLook, EverySpriteNameHasItsPictureAndNoShippedScreenDrawsAFallback) {
     Hud().mergePanel->SetActive(false);
     OpenResult(*Hud().loseResult);
     game.Step();
+    // The loading and bonus scenes too.
+    for (const int scene : {scenes::kLoadingScene, scenes::kBonusScene}) {
+        game.World().LoadScene(scene);
+        game.Step(3);
+        for (const engine::Image* image : game.World().FindAllObjectsOfType<engine::Image>())
+            if (!image->Sprite().empty() && !platform::SpriteCatalog::Find(image->Sprite())) {
+                EXPECT_NE(platform::PictureBook::ModelOf(game.World(), image->Sprite()), nullptr)
+                    << image->Sprite() << " in scene " << scene;
+            }
+    }
     for (const std::string& message : log.Messages(engine::LogLevel::Warning))
         EXPECT_EQ(message.find("has no picture"), std::string::npos) << message;
 }
