@@ -2,13 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
 #include <ostream>
 
 #include "app/AppOptions.h"
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "app/QuitSignals.h"
 #include "app/ScratchFolder.h"
+#include "app/WholeNumberOption.h"
 #include "engine/World.h"
+#include "game/gameplay/GameFormula.h"
 #include "scenes/FightRunner.h"
 
 namespace app {
@@ -56,17 +60,20 @@ void Print(const scenes::FightReport& report, bool json, std::ostream& out) {
 }  // namespace
 
 void SimCommand::AddOptions(CLI::App& subcommand) {
-    subcommand.add_option("--level", level_, "0-based level whose fight to run")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
+    AddWholeNumberOption(subcommand, "--level", level_, 0, GameFormula::maxGameLevel,
+                         "0-based level whose fight to run")
+        ->type_name("N")
+        ->required();
     subcommand.add_option("--player", player_, "The player's board (default: the starting board)")
         ->type_name("POS")
         ->check(CheckBoard);
     subcommand.add_option("--enemy", enemy_, "The enemy board (default: the level's entry)")
         ->type_name("POS")
         ->check(CheckBoard);
-    subcommand.add_option("--seed", seed_, "Seed of the fight's randomness (default: 1)")
-        ->check(CLI::NonNegativeNumber);
+    AddWholeNumberOption(subcommand, "--seed", seed_, std::uint64_t{0},
+                         std::numeric_limits<std::uint64_t>::max(),
+                         "Seed of the fight's randomness (default: 1)")
+        ->type_name("S");
     subcommand.add_flag("--json", json_, "Print one JSON object");
 }
 
@@ -85,7 +92,13 @@ int SimCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& 
     if (!enemy_.empty())
         setup.enemyBoard = enemy_;
     setup.seed = seed_;
+    const QuitSignals signals;
+    setup.stop = [&signals] { return signals.Received() != 0; };
     const scenes::FightReport report = scenes::RunFight(*world, setup);
+    if (signals.Received()) {
+        world->Quit();
+        return signals.ExitCode();
+    }
     Print(report, json_, out);
     return report.result == scenes::FightReport::Result::Timeout ? kExitFightTimeout : kExitOk;
 }

@@ -79,8 +79,6 @@ const std::unordered_map<std::string_view, SpriteLook>& Table() {
         {"rate_stars", Icon(glyph::kStar, kGold, 1.f, 5)},
         {"bonus_level", Icon(glyph::kDraw, kGold)},
         {"wheel_arrow", Icon(glyph::kPointer, kWhite, 1.f)},
-        // A locked card: the lock over the champion's silhouette.
-        {"card_lock_frame", Icon(glyph::kLock, kSilver, 0.42f)},
     };
     return table;
 }

@@ -47,8 +47,10 @@ FightReport RunFight(engine::World& world, const FightSetup& setup) {
     const std::uint64_t firstFrame = world.GetTime().FrameCount();
     const double start = world.GetTime().GameTime();
     UIManager& hud = *UIManager::Instance();
+    // A timeout, or a stop asked for from outside (a quit signal), ends the run where it is.
     const auto timedOut = [&] {
-        return world.GetTime().GameTime() - start > setup.timeoutGameSeconds;
+        return world.GetTime().GameTime() - start > setup.timeoutGameSeconds ||
+               (setup.stop && setup.stop());
     };
     // The fight, up to the pass that finds a side empty; what it ends with is the outcome, even
     // if a shot still in flight lands afterwards.

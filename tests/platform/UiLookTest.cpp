@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -210,6 +211,16 @@ engine::Rect DrawnArea(const engine::Image& image) {
     return {{area.min.x, centre.y - half.y}, {area.max.x, centre.y + half.y}};
 }
 
+// True when `inner` is `outer` or lies below it (nullptr, the canvas, holds everything).
+bool Within(const engine::SceneObject* inner, const engine::SceneObject* outer) {
+    if (!outer)
+        return true;
+    for (; inner; inner = inner->Parent())
+        if (inner == outer)
+            return true;
+    return false;
+}
+
 bool Overlap(const engine::Rect& a, const engine::Rect& b) {
     constexpr float kSlack = 0.5f;
     return a.min.x + kSlack < b.max.x && b.min.x + kSlack < a.max.x && a.min.y + kSlack < b.max.y &&
@@ -223,7 +234,7 @@ bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
 }
 
 // Lays out every active label under `root` as the window draws it, and checks that its text
-// stays on its plate and off every icon and picture on the same plate.
+// stays on its plate and off every icon and picture on that plate or on plates within it.
 void ExpectTextFits(engine::World& world, const engine::SceneObject& root, glm::vec2 view,
                     float scale, const std::string& screen) {
     platform::GlyphAtlas atlas(platform::kTextFont, platform::kIconFont);
@@ -249,7 +260,7 @@ void ExpectTextFits(engine::World& world, const engine::SceneObject& root, glm::
             screen + ": \"" + label->Text() + "\" (" + label->GetSceneObject().GetName() + ")";
         EXPECT_TRUE(Inside(text, plateArea)) << what << " leaves its plate";
         for (const engine::Image* icon : icons)
-            if (PlateOf(icon->GetSceneObject()) == plate) {
+            if (Within(PlateOf(icon->GetSceneObject()), plate)) {
                 EXPECT_FALSE(Overlap(text, DrawnArea(*icon)))
                     << what << " crosses " << icon->GetSceneObject().GetName();
             }
@@ -300,6 +311,13 @@ TEST_F(UiLook, NoTextLeavesItsPlateOrCrossesAnIconAtTheLargestValues) {
     game.Step();
     ExpectTextFits(game.World(), *hud.mergePanel, view, scale, "first merge");
     hud.mergePanel->SetActive(false);
+
+    // The card collection, every card but the first locked.
+    hud.cardInvenBtn->onClick.Raise();
+    game.Step(30);
+    ExpectTextFits(game.World(), *hud.GetSceneObject().FindChild("Cards Panel"), view, scale,
+                   "card collection");
+    hud.GetSceneObject().FindChild("Cards Panel")->SetActive(false);
 
     // Both result panels with the largest amounts.
     for (UIResult* panel : {hud.winResult.Get(), hud.loseResult.Get()}) {
