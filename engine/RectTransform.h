@@ -26,8 +26,10 @@ struct Rect {
 // RectTransform, or the canvas. The anchors pick a sub-rectangle of the parent (normalised);
 // the offsets, or equally the size delta and anchored position, place the corners from there.
 // The object's Transform scale (x, y) scales the rectangle and everything below it about the
-// pivot, so scale tweens on pop-ups move the hit areas too; Transform position and rotation
-// are not used. An object that carries the Canvas covers the whole canvas whatever its anchors.
+// pivot, so scale tweens on pop-ups move the hit areas too. The Transform's rotation about the
+// viewing axis (z) turns what is drawn of the object and everything below it about its pivot
+// (a wheel's arrow), while hit tests keep to the unturned rectangle; Transform position is not
+// used. An object that carries the Canvas covers the whole canvas whatever its anchors.
 class RectTransform : public Behaviour {
 public:
     const glm::vec2& AnchorMin() const { return anchorMin_; }

@@ -20,7 +20,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kTitle = "Fuzzbolt";
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // The bars beside a letterboxed view, and the sky behind a scene without scenery.
 const glm::vec3 kBarColor{0.07f, 0.06f, 0.1f};
 const glm::vec3 kClearColor{0.55f, 0.75f, 0.95f};
@@ -81,7 +80,7 @@ GameWindow::GameWindow(SDL_Window* window, SDL_GLContext context,
       context_(context),
       world_(std::make_unique<WorldRenderer>()),
       effects_(std::make_unique<EffectRenderer>()),
-      ui_(std::make_unique<UiRenderer>(kFont)),
+      ui_(std::make_unique<UiRenderer>(kTextFont, kIconFont, *world_)),
       device_(device) {
     if (device_) {
         cutOuts_ = std::make_unique<QuadBatch>();

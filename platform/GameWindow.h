@@ -26,6 +26,11 @@ class QuadBatch;
 class UiRenderer;
 class WorldRenderer;
 
+// The fonts the window draws its texts and its icons with (Debian's packages, see scripts/setup).
+inline constexpr const char* kTextFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+inline constexpr const char* kIconFont =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+
 // A frame read back from the window: the game view's pixels, RGBA, top row first.
 struct Picture {
     int width = 0;

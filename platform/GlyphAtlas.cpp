@@ -18,11 +18,15 @@ constexpr int kPadding = 1;
 
 }  // namespace
 
-GlyphAtlas::GlyphAtlas(std::string fontPath) : path_(std::move(fontPath)) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path_, ec)) {
-        engine::Log::WarningF("Font {} not found: texts are not drawn", path_);
-        return;
+GlyphAtlas::GlyphAtlas(std::string textFont, std::string iconFont)
+    : paths_{std::move(textFont), std::move(iconFont)} {
+    const std::array<const char*, 2> what{"texts", "icons"};
+    for (std::size_t face = 0; face < paths_.size(); ++face) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(paths_[face], ec))
+            continue;
+        engine::Log::WarningF("Font {} not found: {} are not drawn", paths_[face], what[face]);
+        paths_[face].clear();
     }
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -36,7 +40,6 @@ GlyphAtlas::GlyphAtlas(std::string fontPath) : path_(std::move(fontPath)) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    ready_ = true;
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -54,28 +57,37 @@ void GlyphAtlas::BeginFrame() {
     shelfY_ = shelfHeight_ = penX_ = 0;
 }
 
-TTF_Font* GlyphAtlas::FontOf(int pixelSize) {
-    auto found = fonts_.find(pixelSize);
+TTF_Font* GlyphAtlas::FontOf(int pixelSize, Face face) {
+    if (!HasFace(face))
+        return nullptr;
+    const auto key = std::make_pair(face, pixelSize);
+    auto found = fonts_.find(key);
     if (found != fonts_.end())
         return found->second;
-    TTF_Font* font = TTF_OpenFont(path_.c_str(), pixelSize);
+    const std::string& path = paths_[Index(face)];
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!font)
-        engine::Log::WarningF("Font {} does not open at {} px: {}", path_, pixelSize,
+        engine::Log::WarningF("Font {} does not open at {} px: {}", path, pixelSize,
                               TTF_GetError());
     else
         TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_[pixelSize] = font;
+    fonts_[key] = font;
     return font;
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
-    if (!ready_ || full_ || pixelSize < 2 || pixelSize > 256)
+bool GlyphAtlas::Provides(Face face, char32_t codepoint) {
+    TTF_Font* font = FontOf(32, face);
+    return font && TTF_GlyphIsProvided32(font, codepoint);
+}
+
+const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint, Face face) {
+    if (full_ || pixelSize < 2 || pixelSize > 256)
         return nullptr;
-    const auto key = std::make_pair(pixelSize, codepoint);
+    const auto key = std::make_tuple(face, pixelSize, codepoint);
     auto found = glyphs_.find(key);
     if (found != glyphs_.end())
         return &found->second;
-    TTF_Font* font = FontOf(pixelSize);
+    TTF_Font* font = FontOf(pixelSize, face);
     if (!font)
         return nullptr;
     const char32_t shown = TTF_GlyphIsProvided32(font, codepoint) ? codepoint : U'?';
@@ -125,7 +137,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint) {
 }
 
 float GlyphAtlas::Kerning(int pixelSize, char32_t left, char32_t right) {
-    TTF_Font* font = ready_ ? FontOf(pixelSize) : nullptr;
+    TTF_Font* font = FontOf(pixelSize);
     return font ? static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font, left, right)) : 0.f;
 }
 
@@ -141,7 +153,7 @@ float GlyphAtlas::Width(int pixelSize, std::u32string_view text) {
 }
 
 float GlyphAtlas::LineHeight(int pixelSize) {
-    TTF_Font* font = ready_ ? FontOf(pixelSize) : nullptr;
+    TTF_Font* font = FontOf(pixelSize);
     return font ? static_cast<float>(TTF_FontHeight(font)) : static_cast<float>(pixelSize);
 }
 

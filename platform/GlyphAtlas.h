@@ -2,21 +2,27 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 
 typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-// The game's text as glyphs rendered once by SDL2_ttf into one texture, per pixel size, so a
-// whole screen of labels draws in the same batch as the panels. When the texture fills up it
-// starts over on the next frame. Without the font file every text is skipped (one warning).
+// The game's text and icons as glyphs rendered once by SDL2_ttf into one texture, per face and
+// pixel size, so a whole screen of labels and icons draws in the same batch as the panels. When
+// the texture fills up it starts over on the next frame. Without a face's font file its glyphs
+// are skipped (one warning).
 class GlyphAtlas {
 public:
+    // The two fonts: the text's and the icon font's.
+    enum class Face { Text = 0, Icons = 1 };
+
     // Where a glyph sits in the texture and how it steps the pen, in pixels.
     struct Glyph {
         glm::vec2 uvMin{0.f};
@@ -25,18 +31,23 @@ public:
         float advance = 0;
     };
 
-    // Opens the font file; SDL2_ttf must be initialised.
-    explicit GlyphAtlas(std::string fontPath);
+    // Opens the font files; SDL2_ttf must be initialised.
+    GlyphAtlas(std::string textFont, std::string iconFont);
     ~GlyphAtlas();
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
-    // True when the font opened.
-    bool IsReady() const { return ready_; }
+    // True when the text font is there.
+    bool IsReady() const { return HasFace(Face::Text); }
+    // True when a face's font is there.
+    bool HasFace(Face face) const { return texture_ && !paths_[Index(face)].empty(); }
     // Starts a frame: an atlas that filled up in the last one is cleared.
     void BeginFrame();
     // A glyph at a pixel size (2 to 256), rendered on first use; nullptr when it cannot be had.
-    const Glyph* Find(int pixelSize, char32_t codepoint);
+    // A code point the face lacks shows as "?".
+    const Glyph* Find(int pixelSize, char32_t codepoint, Face face = Face::Text);
+    // True when the face has a glyph of its own for the code point.
+    bool Provides(Face face, char32_t codepoint);
     // Extra advance between two glyphs.
     float Kerning(int pixelSize, char32_t left, char32_t right);
     // The pen advance of a line of text.
@@ -50,14 +61,14 @@ public:
     static std::u32string Decode(std::string_view utf8);
 
 private:
-    TTF_Font* FontOf(int pixelSize);
+    static std::size_t Index(Face face) { return static_cast<std::size_t>(face); }
+    TTF_Font* FontOf(int pixelSize, Face face = Face::Text);
 
-    std::string path_;
-    bool ready_ = false;
+    std::array<std::string, 2> paths_;  // by face; empty when the file is missing
     bool full_ = false;
     unsigned texture_ = 0;
-    std::map<int, TTF_Font*> fonts_;
-    std::map<std::pair<int, char32_t>, Glyph> glyphs_;
+    std::map<std::pair<Face, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<Face, int, char32_t>, Glyph> glyphs_;
     // Shelf packing: the current row's top, its height, and the pen along it.
     int shelfY_ = 0;
     int shelfHeight_ = 0;

@@ -1,10 +1,12 @@
 #include "platform/QuadBatch.h"
 
 #include <epoxy/gl.h>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace platform {
 namespace {
@@ -64,6 +66,41 @@ void main() {
 }
 )";
 
+// Wedges of a raised disc, from the top counter-clockwise over a share of a turn (vStyle.y): the
+// distance to the straight edges, in pixels, against the distance to the rim. A program of its
+// own, as every look is that needs work no other does: software renderers run every branch of a
+// shader for every pixel.
+const char* kWedgeFragmentShader = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vColor;
+in vec2 vHalf;
+in vec3 vStyle;
+out vec4 fragColor;
+void main() {
+    float r = length(vLocal);
+    float arc = vStyle.y * 6.2831853;
+    float from = mod(atan(-vLocal.x, vLocal.y), 6.2831853);
+    float outside = from <= arc ? -min(from, arc - from) : min(from - arc, 6.2831853 - from);
+    float edge = arc >= 6.2831 ? -1e4 : r * sin(clamp(outside, -1.5, 1.5));
+    float alpha = clamp(0.5 - max(r - vHalf.x, edge), 0.0, 1.0);
+    vec3 color = vColor.rgb * mix(1.0, 0.8, smoothstep(-4.5, -2.0, r - vHalf.x));
+    float a = vColor.a * alpha;
+    fragColor = vec4(color * a, a);
+}
+)";
+
+// Pictures, stored with their colour multiplied by their alpha, tinted.
+const char* kPictureFragmentShader = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vColor;
+uniform sampler2D uPictures;
+out vec4 fragColor;
+void main() {
+    vec4 texel = texture(uPictures, vLocal);
+    fragColor = vec4(texel.rgb * vColor.rgb * vColor.a, texel.a * vColor.a);
+}
+)";
+
 // Plain fills: the colour as it comes, premultiplied like the rest.
 const char* kFillFragmentShader = R"(#version 330 core
 in vec4 vColor;
@@ -85,18 +122,20 @@ constexpr float kLeastMiddle = 24.f;
 QuadBatch::QuadBatch()
     : program_("ui", kVertexShader, kFragmentShader),
       fillProgram_("ui fill", kVertexShader, kFillFragmentShader),
+      wedgeProgram_("ui wedge", kVertexShader, kWedgeFragmentShader),
+      pictureProgram_("ui picture", kVertexShader, kPictureFragmentShader),
       stream_({2, 2, 4, 2, 3}) {}
 
 QuadBatch::~QuadBatch() = default;
 
 void QuadBatch::Add(const Corners& at, glm::vec2 half, const glm::vec4& bottom,
                     const glm::vec4& top, float radius, float extra, Look look) {
-    const bool fill = look == Look::Fill;
-    if (runs_.empty() || runs_.back().fill != fill)
-        runs_.push_back({fill, 0});
+    const ShaderProgram* program = ProgramOf(look);
+    if (runs_.empty() || runs_.back().program != program)
+        runs_.push_back({program, 0});
     const std::array<glm::vec2, 6> corners{{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}};
     for (const glm::vec2& corner : corners) {
-        const glm::vec2 p = glm::mix(at.min, at.max, corner);
+        const glm::vec2 p = glm::vec2(turn_ * glm::vec3(glm::mix(at.min, at.max, corner), 1.f));
         const glm::vec2 local = glm::mix(at.localMin, at.localMax, corner);
         const glm::vec4& color = corner.y > 0.f ? top : bottom;
         vertices_.insert(vertices_.end(),
@@ -164,6 +203,34 @@ void QuadBatch::Disc(glm::vec2 centre, float radius, const glm::vec4& color) {
     Panel(centre - glm::vec2(radius), centre + glm::vec2(radius), radius, color, 0.f);
 }
 
+void QuadBatch::Wedge(glm::vec2 centre, float radius, float turns, const glm::vec4& color) {
+    if (radius <= 0.f || turns <= 0.f || color.a <= 0.f)
+        return;
+    turns = std::min(turns, 1.f);
+    // Only the box around the wedge is shaded: the six wedges of a wheel then cost about one
+    // disc, not six. Its corners: the centre, both ends of the arc, and every quarter it passes.
+    const auto at = [radius](float angle) {
+        return radius * glm::vec2(-std::sin(angle), std::cos(angle));
+    };
+    const float arc = turns * glm::two_pi<float>();
+    glm::vec2 low = glm::min(glm::vec2(0.f), glm::min(at(0.f), at(arc)));
+    glm::vec2 high = glm::max(glm::vec2(0.f), glm::max(at(0.f), at(arc)));
+    for (float quarter = glm::half_pi<float>(); quarter < arc; quarter += glm::half_pi<float>()) {
+        low = glm::min(low, at(quarter));
+        high = glm::max(high, at(quarter));
+    }
+    // A pixel more all round, for the soft edge.
+    low -= 1.f;
+    high += 1.f;
+    Add({centre + low, centre + high, low, high}, glm::vec2(radius), color, color, radius, turns,
+        Look::Wedge);
+}
+
+void QuadBatch::Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                        const glm::vec4& color) {
+    Add({min, max, uvMin, uvMax}, (max - min) * 0.5f, color, color, 0.f, 0.f, Look::Picture);
+}
+
 void QuadBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                       const glm::vec4& color) {
     // Screen y grows upwards, atlas rows downwards: the quad's top takes the glyph's first row.
@@ -171,15 +238,34 @@ void QuadBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 u
         0.f, Look::Glyph);
 }
 
+const ShaderProgram* QuadBatch::ProgramOf(Look look) const {
+    switch (look) {
+        case Look::Fill:
+            return &fillProgram_;
+        case Look::Wedge:
+            return &wedgeProgram_;
+        case Look::Picture:
+            return &pictureProgram_;
+        default:
+            return &program_;
+    }
+}
+
 void QuadBatch::Draw(glm::vec2 viewSize) {
-    if (vertices_.empty() || !program_.IsValid() || !fillProgram_.IsValid())
+    const std::array<const ShaderProgram*, 4> programs{&program_, &fillProgram_, &wedgeProgram_,
+                                                       &pictureProgram_};
+    if (vertices_.empty() ||
+        !std::all_of(programs.begin(), programs.end(), [](auto* p) { return p->IsValid(); }))
         return;
     const glm::mat4 projection = glm::ortho(0.f, viewSize.x, 0.f, viewSize.y, -1.f, 1.f);
-    fillProgram_.Use();
-    fillProgram_.Set("uProjection", projection);
+    for (const ShaderProgram* program : programs) {
+        program->Use();
+        program->Set("uProjection", projection);
+    }
     program_.Use();
-    program_.Set("uProjection", projection);
     program_.SetSampler("uAtlas", 0);
+    pictureProgram_.Use();
+    pictureProgram_.SetSampler("uPictures", 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -187,7 +273,7 @@ void QuadBatch::Draw(glm::vec2 viewSize) {
     stream_.Load(vertices_);
     std::size_t first = 0;
     for (const Run& run : runs_) {
-        (run.fill ? fillProgram_ : program_).Use();
+        run.program->Use();
         stream_.DrawRange(first, run.end - first);
         first = run.end;
     }

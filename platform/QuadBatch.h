@@ -10,10 +10,11 @@
 namespace platform {
 
 // Flat 2D shapes in view pixels (origin bottom-left), drawn in the order they were added: rounded
-// panels with a soft edge, glyphs from the text atlas, soft shadows and discs in one draw call,
-// and plain fills (the dimmed cover behind a pop-up) with a shader of their own that costs the
-// software renderer next to nothing per pixel. The UI and the world's bars and labels go through
-// it.
+// panels with a soft edge, glyphs from the text atlas, soft shadows and discs in one draw call;
+// plain fills (the dimmed cover behind a pop-up), wedges of discs and pictures from the picture
+// texture with shaders of their own, so no pixel pays for the work of another look. A turn set with
+// SetTurn places everything added after it turned about a point, so a rotated widget draws rotated.
+// The UI and the world's bars and labels go through it.
 class QuadBatch {
 public:
     QuadBatch();
@@ -21,11 +22,15 @@ public:
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    // Forgets what was added.
+    // Forgets what was added, and the turn.
     void Clear() {
         vertices_.clear();
         runs_.clear();
+        turn_ = glm::mat3(1.f);
     }
+    // Places the shapes added from now on through a 2D transform of view pixels (identity to
+    // stop turning).
+    void SetTurn(const glm::mat3& turn) { turn_ = turn; }
     // A rounded rectangle between two corners; `shade` (0 to 1) darkens its bottom and rim
     // for a raised look.
     void Panel(glm::vec2 min, glm::vec2 max, float radius, const glm::vec4& color,
@@ -36,6 +41,11 @@ public:
     void Fill(glm::vec2 min, glm::vec2 max, const glm::vec4& color);
     // A filled circle.
     void Disc(glm::vec2 centre, float radius, const glm::vec4& color);
+    // The part of a raised disc from the top counter-clockwise over `turns` of a full turn.
+    void Wedge(glm::vec2 centre, float radius, float turns, const glm::vec4& color);
+    // A quad of the picture texture (uv as rendered: v grows upwards), tinted.
+    void Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                 const glm::vec4& color);
     // A glyph quad: screen corners and atlas corners (uv y grows downwards in the atlas).
     void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                const glm::vec4& color);
@@ -43,7 +53,7 @@ public:
     void Draw(glm::vec2 viewSize);
 
 private:
-    enum class Look { Panel = 0, Glyph = 1, Shadow = 2, Fill = 3 };
+    enum class Look { Panel = 0, Glyph = 1, Shadow = 2, Fill = 3, Wedge = 4, Picture = 5 };
     // Where a quad goes on screen, and the shader's local coordinates at its corners.
     struct Corners {
         glm::vec2 min, max, localMin, localMax;
@@ -58,16 +68,22 @@ private:
                 const glm::vec4& innerBottom, const glm::vec4& innerTop, float radius, float extra,
                 Look look);
 
-    // Vertices up to `end` (counted in vertices) are drawn as plain fills or as shapes.
+    // The program that draws a look.
+    const ShaderProgram* ProgramOf(Look look) const;
+
+    // Vertices up to `end` (counted in vertices) are drawn by one program.
     struct Run {
-        bool fill;
+        const ShaderProgram* program;
         std::size_t end;
     };
-    ShaderProgram program_;
+    ShaderProgram program_;  // panels, glyphs and shadows
     ShaderProgram fillProgram_;
+    ShaderProgram wedgeProgram_;
+    ShaderProgram pictureProgram_;
     VertexStream stream_;
     std::vector<float> vertices_;
     std::vector<Run> runs_;
+    glm::mat3 turn_{1.f};
 };
 
 }  // namespace platform

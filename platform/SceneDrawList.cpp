@@ -84,6 +84,14 @@ bool OffCanvas(const engine::Behaviour& widget) {
 
 }  // namespace
 
+void SceneDrawList::Assign(std::vector<MeshInstance> meshes) {
+    meshes_ = std::move(meshes);
+    shadows_.clear();
+    effects_.clear();
+    widgets_.clear();
+    lines_.clear();
+}
+
 void SceneDrawList::Collect(engine::World& world) {
     meshes_.clear();
     shadows_.clear();

@@ -82,6 +82,8 @@ class SceneDrawList {
 public:
     // Gathers the frame from the world's loaded scenes (and the persistent one).
     void Collect(engine::World& world);
+    // Holds only these primitives (a picture's model).
+    void Assign(std::vector<MeshInstance> meshes);
 
     const std::vector<MeshInstance>& Meshes() const { return meshes_; }
     const std::vector<BlobShadow>& Shadows() const { return shadows_; }

@@ -10,6 +10,10 @@
 namespace platform {
 namespace {
 
+// The pixel sizes a text is drawn at.
+constexpr int kSmallest = 6;
+constexpr int kLargest = 256;
+
 // Horizontal and vertical placement of an alignment: 0 start, 0.5 centre, 1 end (y from the
 // top).
 glm::vec2 Placement(engine::TextAlignment alignment) {
@@ -86,30 +90,57 @@ void TextPainter::Line(const std::u32string& line, glm::vec2 topLeft, int size,
     }
 }
 
+float TextPainter::Widest(const std::vector<std::u32string>& lines, int size) {
+    float widest = 0.f;
+    for (const std::u32string& line : lines)
+        widest = std::max(widest, atlas_.Width(size, line));
+    return widest;
+}
+
+TextPainter::Block TextPainter::Lay(std::string_view text, glm::vec2 min, glm::vec2 max,
+                                    float pixelSize, engine::TextAlignment alignment) {
+    Block block;
+    block.size = std::clamp(static_cast<int>(std::lround(pixelSize)), kSmallest, kLargest);
+    const std::u32string decoded = GlyphAtlas::Decode(text);
+    const glm::vec2 room = max - min;
+    block.lines = Wrap(decoded, block.size, room.x);
+    // Each step takes a tenth off, so a long amount lands close to the largest size that fits.
+    while (block.size > kSmallest &&
+           (Widest(block.lines, block.size) > room.x ||
+            atlas_.LineHeight(block.size) * static_cast<float>(block.lines.size()) > room.y)) {
+        block.size = std::max(kSmallest, block.size * 9 / 10);
+        block.lines = Wrap(decoded, block.size, room.x);
+    }
+    const glm::vec2 size{Widest(block.lines, block.size),
+                         atlas_.LineHeight(block.size) * static_cast<float>(block.lines.size())};
+    const glm::vec2 place = Placement(alignment);
+    block.min = {min.x + (room.x - size.x) * place.x, max.y - (room.y - size.y) * place.y - size.y};
+    block.max = block.min + size;
+    return block;
+}
+
 void TextPainter::Draw(std::string_view text, glm::vec2 min, glm::vec2 max, float pixelSize,
                        engine::TextAlignment alignment, const glm::vec4& color) {
-    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 2, 256);
     if (!atlas_.IsReady() || text.empty() || color.a <= 0.f)
         return;
-    const std::vector<std::u32string> lines = Wrap(GlyphAtlas::Decode(text), size, max.x - min.x);
-    const float lineHeight = atlas_.LineHeight(size);
-    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const Block block = Lay(text, min, max, pixelSize, alignment);
+    const float lineHeight = atlas_.LineHeight(block.size);
     const glm::vec2 place = Placement(alignment);
-    float top = max.y - (max.y - min.y - blockHeight) * place.y;
+    float top = block.max.y;
     const glm::vec4 shadow{0.f, 0.f, 0.05f, 0.35f * color.a};
-    const glm::vec2 drop{0.f, -std::max(1.f, pixelSize * 0.06f)};
-    for (const std::u32string& line : lines) {
-        const float width = atlas_.Width(size, line);
-        const float left = min.x + (max.x - min.x - width) * place.x;
-        Line(line, glm::vec2(left, top) + drop, size, shadow);
-        Line(line, {left, top}, size, color);
+    const glm::vec2 drop{0.f, -std::max(1.f, static_cast<float>(block.size) * 0.06f)};
+    for (const std::u32string& line : block.lines) {
+        const float width = atlas_.Width(block.size, line);
+        const float left = block.min.x + (block.max.x - block.min.x - width) * place.x;
+        Line(line, glm::vec2(left, top) + drop, block.size, shadow);
+        Line(line, {left, top}, block.size, color);
         top -= lineHeight;
     }
 }
 
 void TextPainter::DrawOutlined(std::string_view text, glm::vec2 centre, float pixelSize,
                                const glm::vec4& color) {
-    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 2, 256);
+    const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 2, kLargest);
     if (!atlas_.IsReady() || text.empty() || color.a <= 0.f)
         return;
     const std::u32string line = GlyphAtlas::Decode(text);

@@ -1,8 +1,12 @@
 #include "platform/UiRenderer.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +15,7 @@
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/Selectable.h"
@@ -19,6 +24,7 @@
 #include "engine/UiSystem.h"
 #include "engine/World.h"
 #include "platform/SceneDrawList.h"
+#include "platform/SpriteCatalog.h"
 
 namespace platform {
 namespace {
@@ -54,20 +60,66 @@ const engine::Selectable* OwnerOf(const engine::Graphic& graphic) {
     return graphic.GetSceneObject().GetComponentInParent<engine::Selectable>();
 }
 
+// A turn about the viewing axis, in radians (counter-clockwise on screen).
+float TurnOf(const engine::SceneObject& object) {
+    const glm::quat q = object.GetTransform().LocalRotation();
+    return 2.f * std::atan2(q.z, q.w);
+}
+
+// How a graphic is placed on screen by the turns of its object and of the UI objects above it:
+// each turns what lies below it about its own pivot.
+glm::mat3 PlacementOf(const engine::Graphic& graphic) {
+    glm::mat3 placement(1.f);
+    for (const engine::SceneObject* object = &graphic.GetSceneObject(); object;
+         object = object->Parent()) {
+        const auto* rect = object->GetComponent<engine::RectTransform>();
+        if (!rect)
+            break;
+        const float angle = TurnOf(*object);
+        if (std::abs(angle) < 1e-5f)
+            continue;
+        const engine::Rect area = rect->ScreenRect();
+        const glm::vec2 pivot = area.min + area.Size() * rect->Pivot();
+        const float c = std::cos(angle), s = std::sin(angle);
+        // Column-major: about the pivot, p' = pivot + R (p - pivot).
+        const glm::mat3 turn(c, s, 0.f, -s, c, 0.f, pivot.x - c * pivot.x + s * pivot.y,
+                             pivot.y - s * pivot.x - c * pivot.y, 1.f);
+        placement = turn * placement;
+    }
+    return placement;
+}
+
+// A sprite name without art draws a ball of its own colour, and says so once.
+void DrawFallback(QuadBatch& batch, const std::string& sprite, const engine::Rect& area,
+                  const glm::vec4& color) {
+    static std::set<std::string> told;
+    if (told.insert(sprite).second)
+        engine::Log::WarningF("Sprite {} has no picture", sprite);
+    const glm::vec2 size = area.Size();
+    const float hue = HueOf(sprite);
+    const float r = std::min(size.x, size.y) * 0.32f;
+    batch.Disc(area.Center(), r * 1.12f, {Hsv(hue, 0.5f, 0.35f), color.a});
+    batch.Disc(area.Center(), r, {Hsv(hue, 0.55f, 0.95f), color.a});
+}
+
 }  // namespace
 
-UiRenderer::UiRenderer(const std::string& fontPath) : atlas_(fontPath), text_(atlas_, batch_) {}
+UiRenderer::UiRenderer(const std::string& textFont, const std::string& iconFont,
+                       WorldRenderer& world)
+    : atlas_(textFont, iconFont), text_(atlas_, batch_), pictures_(world) {}
 
 void UiRenderer::Draw(engine::World& world, const SceneDrawList& list, glm::vec2 viewSize,
                       bool hasCamera, const glm::mat4& viewProjection,
                       const glm::mat4& projection) {
     atlas_.BeginFrame();
+    pictures_.BeginFrame();
     batch_.Clear();
     viewSize_ = viewSize;
     if (hasCamera)
         DrawWorldWidgets(list, viewSize, viewProjection, projection);
     for (const engine::Canvas* canvas : world.GetService<engine::UiSystem>().CanvasesBackToFront())
         DrawCanvas(world, *canvas);
+    pictures_.Bind(1);
     atlas_.Bind(0);
     batch_.Draw(viewSize);
 }
@@ -175,29 +227,33 @@ void UiRenderer::DrawGraphic(engine::World& world, const engine::Graphic& graphi
         color = glm::vec4(glm::vec3(color) * 0.88f, color.a);
     }
 
-    if (const auto* label = dynamic_cast<const engine::TextLabel*>(&graphic)) {
+    batch_.SetTurn(PlacementOf(graphic));
+    if (const auto* label = dynamic_cast<const engine::TextLabel*>(&graphic))
         text_.Draw(label->Text(), area.min, area.max, label->FontSize() * scale, label->Alignment(),
                    color);
-        return;
-    }
-    const auto* image = dynamic_cast<const engine::Image*>(&graphic);
-    if (!image)
-        return;
+    else if (const auto* image = dynamic_cast<const engine::Image*>(&graphic))
+        DrawImage(world, *image, area, color, isButtonFace && !pressed ? lip : 0.f, scale);
+    batch_.SetTurn(glm::mat3(1.f));
+}
+
+void UiRenderer::DrawImage(engine::World& world, const engine::Image& image,
+                           const engine::Rect& area, glm::vec4 color, float lip, float scale) {
     const glm::vec2 size = area.Size();
     const float radius = std::min(std::min(size.x, size.y) * 0.28f, 34.f * scale);
 
-    if (const auto* toggle = graphic.GetSceneObject().GetComponent<engine::Toggle>()) {
+    if (const auto* toggle = image.GetSceneObject().GetComponent<engine::Toggle>()) {
         // A switch: a pill that is green when on, with the knob on that side.
         const glm::vec4 track = toggle->IsOn() ? glm::vec4(0.3f, 0.78f, 0.42f, color.a)
                                                : glm::vec4(0.55f, 0.55f, 0.62f, color.a);
         batch_.Panel(area.min, area.max, size.y * 0.5f,
-                     owner->IsInteractable() ? track : Dimmed(track), 0.6f);
+                     toggle->IsInteractable() ? track : Dimmed(track), 0.6f);
         const float knob = size.y * 0.42f;
         const float x = toggle->IsOn() ? area.max.x - size.y * 0.5f : area.min.x + size.y * 0.5f;
         batch_.Disc({x, area.Center().y}, knob, {1.f, 1.f, 1.f, color.a});
         return;
     }
-    if (image->Sprite().empty() && !owner &&
+    const std::string& sprite = image.Sprite();
+    if (sprite.empty() && !OwnerOf(image) &&
         glm::all(glm::lessThanEqual(area.min, glm::vec2(0.f))) &&
         glm::all(glm::greaterThanEqual(area.max, viewSize_))) {
         // The dimmed cover behind a pop-up: a plain fill. Rounded and shadowed like a panel, it
@@ -205,21 +261,55 @@ void UiRenderer::DrawGraphic(engine::World& world, const engine::Graphic& graphi
         batch_.Fill(area.min, area.max, color);
         return;
     }
-    if (size.x >= 300.f * scale && size.y >= 300.f * scale)
-        batch_.Shadow(area.min + glm::vec2(0.f, -10.f * scale), area.max, radius, 18.f * scale,
-                      {0.f, 0.f, 0.05f, 0.3f * color.a});
-    if (isButtonFace && !pressed)
-        batch_.Panel({area.min.x, area.min.y - lip}, {area.max.x, area.max.y - lip}, radius,
-                     {glm::vec3(color) * 0.62f, color.a}, 0.f);
-    batch_.Panel(area.min, area.max, radius, color, 1.f);
-    if (!image->Sprite().empty()) {
-        // No art is shipped: a named sprite shows as an emblem of its own colour.
-        const float hue = HueOf(image->Sprite());
-        const float r = std::min(size.x, size.y) * 0.32f;
-        batch_.Disc(area.Center(), r * 1.12f, {Hsv(hue, 0.5f, 0.35f), color.a});
-        batch_.Disc(area.Center(), r, {Hsv(hue, 0.55f, 0.95f), color.a});
-        batch_.Disc(area.Center() + glm::vec2(-r * 0.3f, r * 0.3f), r * 0.35f,
-                    {1.f, 1.f, 1.f, 0.35f * color.a});
+    const SpriteLook* look = sprite.empty() ? nullptr : SpriteCatalog::Find(sprite);
+    const bool plate = sprite.empty() || (look && look->kind == SpriteLook::Kind::Plate);
+    if (plate) {
+        if (look)
+            color *= look->color;
+        if (size.x >= 300.f * scale && size.y >= 300.f * scale)
+            batch_.Shadow(area.min + glm::vec2(0.f, -10.f * scale), area.max, radius, 18.f * scale,
+                          {0.f, 0.f, 0.05f, 0.3f * color.a});
+        if (lip > 0.f)
+            batch_.Panel({area.min.x, area.min.y - lip}, {area.max.x, area.max.y - lip}, radius,
+                         {glm::vec3(color) * 0.62f, color.a}, 0.f);
+        batch_.Panel(area.min, area.max, radius, color, 1.f);
+        return;
+    }
+    if (!look) {
+        if (const PictureBook::Cell* cell = pictures_.Find(world, sprite))
+            batch_.Picture(area.min, area.max, cell->uvMin, cell->uvMax, color);
+        else
+            DrawFallback(batch_, sprite, area, color);
+        return;
+    }
+    if (look->kind == SpriteLook::Kind::Disc) {
+        const float r = std::min(size.x, size.y) * 0.5f;
+        batch_.Wedge(area.Center(), r, image.RadialFill(), color * look->color);
+        return;
+    }
+    DrawIcon(*look, area, color * look->color);
+}
+
+void UiRenderer::DrawIcon(const SpriteLook& look, const engine::Rect& area,
+                          const glm::vec4& color) {
+    const glm::vec2 size = area.Size();
+    const float count = static_cast<float>(std::max(look.repeat, 1));
+    const float side = std::min(size.x / count, size.y) * look.span;
+    const int pixels = static_cast<int>(std::lround(side));
+    const GlyphAtlas::Glyph* glyph = atlas_.Find(pixels, look.glyph, GlyphAtlas::Face::Icons);
+    if (!glyph)
+        return;
+    const float o = std::max(1.f, side * 0.045f);
+    const glm::vec4 dark{0.08f, 0.06f, 0.12f, 0.9f * color.a};
+    const std::array<glm::vec2, 4> outline{{{-o, 0.f}, {o, 0.f}, {0.f, -o}, {0.f, o}}};
+    const float step = size.x / count;
+    for (int i = 0; i < look.repeat; ++i) {
+        const glm::vec2 centre{area.min.x + step * (static_cast<float>(i) + 0.5f), area.Center().y};
+        const glm::vec2 min = glm::round(centre - glyph->size * 0.5f);
+        for (const glm::vec2& offset : outline)
+            batch_.Glyph(min + offset, min + offset + glyph->size, glyph->uvMin, glyph->uvMax,
+                         dark);
+        batch_.Glyph(min, min + glyph->size, glyph->uvMin, glyph->uvMax, color);
     }
 }
 

@@ -1,6 +1,9 @@
 #include "scenes/ChampionTemplates.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleEffect.h"
+#include "engine/PictureModel.h"
 #include "engine/Slider.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
@@ -288,6 +292,20 @@ bool Wears(const ChampionData& data, const ChampionAccessory& accessory) {
     return std::find(worn.begin(), worn.end(), accessory.name) != worn.end();
 }
 
+// Every part a level's figure is made of, each in its own colour: first the line's body parts
+// (tinted, or in the level's band colour), then the parts of the accessories the level wears.
+std::vector<BodyPartLook> FigureOf(const ChampionOrigin& line, const ChampionData& data) {
+    std::vector<BodyPartLook> figure;
+    for (const BodyPartLook& part : line.look.bodyParts) {
+        figure.push_back(part);
+        figure.back().look.color = PartColor(line, data, part);
+    }
+    for (const ChampionAccessory& accessory : line.look.accessories)
+        if (Wears(data, accessory))
+            figure.insert(figure.end(), accessory.parts.begin(), accessory.parts.end());
+    return figure;
+}
+
 }  // namespace
 
 void AssignChampionTemplates(GameDatabase& database) {
@@ -301,15 +319,14 @@ void AssignChampionTemplates(GameDatabase& database) {
             level->data = data;
             level->line = &line;
             level->controller = controller;
-            for (const BodyPartLook& part : line.look.bodyParts)
-                level->partMaterials.push_back(
-                    ShapeMaterial(data.GetName() + " " + part.name, PartColor(line, data, part)));
-            for (const ChampionAccessory& accessory : line.look.accessories) {
-                if (!Wears(data, accessory))
-                    continue;
-                for (const BodyPartLook& part : accessory.parts)
-                    level->worn.emplace_back(
-                        part, ShapeMaterial(data.GetName() + " " + part.name, part.look.color));
+            const std::vector<BodyPartLook> figure = FigureOf(line, data);
+            for (std::size_t i = 0; i < figure.size(); ++i) {
+                auto material =
+                    ShapeMaterial(data.GetName() + " " + figure[i].name, figure[i].look.color);
+                if (i < line.look.bodyParts.size())
+                    level->partMaterials.push_back(std::move(material));
+                else
+                    level->worn.emplace_back(figure[i], std::move(material));
             }
             level->projectile = projectile;
             data.champTemplate = engine::Template<Champion>(
@@ -319,6 +336,69 @@ void AssignChampionTemplates(GameDatabase& database) {
                 });
         }
     }
+}
+
+namespace {
+
+// Portraits look at the figure from the front, a little from the right and above.
+const glm::vec3 kPortraitView{0.45f, 0.3f, 1.f};
+constexpr float kPortraitFieldOfView = 30.f;
+constexpr float kPortraitRoom = 1.12f;  // the figure's share of the picture, inverted
+
+// The parts of a level's figure as the template builds it, at rest: the weapon on its back.
+std::vector<engine::PictureModel::Part> FigureParts(const ChampionOrigin& line,
+                                                    const ChampionData& data) {
+    const ChampionLook& look = line.look;
+    const glm::mat4 root = glm::scale(glm::mat4(1.f), glm::vec3(data.look.scale));
+    std::map<std::string, glm::mat4> nodes;
+    std::vector<engine::PictureModel::Part> parts;
+    for (const BodyPartLook& part : FigureOf(line, data)) {
+        auto parent = nodes.find(part.parent);
+        const glm::mat4 holder = parent == nodes.end() ? root : parent->second;
+        nodes[part.name] = glm::translate(holder, part.look.offset);
+        // The weapon in hand shows only while fighting; hanging parts go with it.
+        const bool hidden = part.name == look.weaponOnHand ||
+                            (parent != nodes.end() && part.parent == look.weaponOnHand);
+        if (!hidden)
+            parts.push_back(PicturePart(part.look, holder));
+    }
+    return parts;
+}
+
+// Places the camera so that the parts' bounding sphere fills the picture.
+void Frame(engine::PictureModel& picture) {
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (const engine::PictureModel::Part& part : picture.parts)
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 unit{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                                 corner & 4 ? 0.5f : -0.5f};
+            const glm::vec3 at = glm::vec3(part.model * glm::vec4(unit, 1.f));
+            low = glm::min(low, at);
+            high = glm::max(high, at);
+        }
+    if (picture.parts.empty())
+        return;
+    const glm::vec3 centre = (low + high) * 0.5f;
+    const glm::vec3 half = (high - low) * 0.5f;
+    // Far enough for the taller of its height and width to fit with a little room, from in
+    // front of its nearest face.
+    const float fit = std::max(half.y, std::max(half.x, half.z)) * kPortraitRoom;
+    const float distance = fit / std::tan(glm::radians(kPortraitFieldOfView * 0.5f)) + half.z;
+    picture.fieldOfView = kPortraitFieldOfView;
+    picture.target = centre;
+    picture.eye = centre + glm::normalize(kPortraitView) * distance;
+}
+
+}  // namespace
+
+void DescribeChampionPortraits(engine::World& world, const GameDatabase& database) {
+    for (const auto& lineRef : database.championOrigins)
+        for (const auto& levelRef : lineRef->upgradeTree) {
+            auto& picture = world.CreateAsset<engine::PictureModel>(levelRef->icon);
+            picture.parts = FigureParts(*lineRef, *levelRef);
+            Frame(picture);
+        }
 }
 
 }  // namespace scenes

@@ -18,6 +18,8 @@ GameDatabase* SetUpGame(engine::World& world, const std::filesystem::path& conte
         return nullptr;
     AssignChampionTemplates(*db);
     AssignSceneryTemplates(*db);
+    DescribeChampionPortraits(world, *db);
+    DescribeSceneryPictures(world, *db);
     RegisterDialogTemplates(world);
     if (Orvane::DialogManager* dialogs = Orvane::DialogManager::Instance())
         dialogs->policyLink = db->policyLink;

@@ -1,7 +1,7 @@
 #include "scenes/Hud.h"
 
 #include <fmt/format.h>
-#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <memory>
@@ -30,7 +30,9 @@
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIPayoutCoins.h"
 #include "game/ui/UIResult.h"
+#include "game/ui/UITextCountAnimation.h"
 #include "scenes/GameClips.h"
 #include "scenes/HudPanels.h"
 #include "scenes/UiParts.h"
@@ -45,6 +47,18 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 using namespace ui;
+
+constexpr vec4 kDefeatText{1.f, 0.42f, 0.4f, 1.f};
+constexpr vec4 kDefeatPanel{0.22f, 0.13f, 0.2f, 0.96f};
+constexpr vec4 kWheelRim{0.12f, 0.1f, 0.2f, 1.f};
+constexpr vec4 kWheelHub{1.f, 0.78f, 0.25f, 1.f};
+// The wedges' colours, in turn around the wheel.
+const std::array<vec4, 6> kWedgeColors{{{0.93f, 0.33f, 0.38f, 1.f},
+                                        {0.98f, 0.62f, 0.2f, 1.f},
+                                        {0.36f, 0.72f, 0.36f, 1.f},
+                                        {0.26f, 0.56f, 0.92f, 1.f},
+                                        {0.62f, 0.4f, 0.86f, 1.f},
+                                        {0.2f, 0.7f, 0.72f, 1.f}}};
 
 // The wheel's multipliers, segment k centred k * 60 degrees from the top, counter-clockwise.
 const std::vector<std::int64_t> kWheel{2, 3, 5, 2, 4, 3};
@@ -65,25 +79,43 @@ void TopBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     hud.settingsBtn = MenuButton(world, canvas, "Settings", {80.f, 1840.f}, "icon_settings");
     hud.cardInvenBtn = MenuButton(world, canvas, "Cards", {80.f, 1700.f}, "icon_cards");
     hud.noAdsBtn = MenuButton(world, canvas, "No Ads", {80.f, 1570.f}, "icon_no_ads");
+    // Between the menu buttons and the gold panel; long titles shrink to fit.
     hud.levelTitleTxt =
-        Label(world, canvas, "Level Title", {540.f, 1850.f}, {520.f, 100.f}, "Level 1", 72.f);
+        Label(world, canvas, "Level Title", {520.f, 1850.f}, {420.f, 100.f}, "Level 1", 72.f);
 
-    engine::SceneObject& gold = Widget(world, canvas, "Gold Panel", {890.f, 1845.f}, {320.f, 90.f});
+    // The gold has a canvas of its own, drawn under the HUD's pop-ups; a result panel raises it
+    // over itself, so the payout can be watched arriving.
+    engine::SceneObject& layer = world.CreateObject("Gold Layer", canvas);
+    layer.AddComponent<engine::RectTransform>();
+    layer.AddComponent<engine::Canvas>().SetSortingOrder(-1);
+    engine::SceneObject& gold = Widget(world, layer, "Gold Panel", {905.f, 1845.f}, {300.f, 90.f});
     auto& plate = gold.AddComponent<engine::Image>();
     plate.SetSprite("ui_plate");
     plate.SetColor(kPlate);
     plate.SetRaycastTarget(false);
     hud.goldPanel = gold;
     Picture(world, gold, "Coin", {45.f, 45.f}, {64.f, 64.f}, "icon_coin");
-    hud.goldTxt = Label(world, gold, "Gold", {190.f, 45.f}, {230.f, 80.f}, "0", 56.f, kGoldText);
+    hud.goldTxt = Label(world, gold, "Gold", {190.f, 45.f}, {200.f, 80.f}, "0", 56.f, kGoldText);
+    auto& count = hud.goldTxt->GetSceneObject().AddComponent<UITextCountAnimation>();
+    count.useAbbreviation = true;
+    count.countInRealTime = true;
+    hud.goldCount = count;
+}
+
+// A scenery's picture, framed by a plate.
+engine::Image& SceneryPicture(engine::World& world, engine::SceneObject& parent,
+                              const std::string& name, vec2 centre) {
+    engine::Image& frame =
+        Picture(world, parent, name + " Frame", centre, {96.f, 96.f}, "ui_plate", kPlate);
+    return Picture(world, frame.GetSceneObject(), name, {48.f, 48.f}, {82.f, 82.f}, "");
 }
 
 void EnvironmentBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     engine::SceneObject& panel =
         Widget(world, canvas, "Environment", {540.f, 1735.f}, {720.f, 96.f});
     hud.environmentPanel = panel;
-    hud.currEnvironmentImg = Picture(world, panel, "Current", {48.f, 48.f}, {88.f, 88.f}, "");
-    hud.nextEnvironmentImg = Picture(world, panel, "Next", {672.f, 48.f}, {88.f, 88.f}, "");
+    hud.currEnvironmentImg = SceneryPicture(world, panel, "Current", {48.f, 48.f});
+    hud.nextEnvironmentImg = SceneryPicture(world, panel, "Next", {672.f, 48.f});
     hud.environmentBarStepFillSprites = {"env_step_passed", "env_step_current", "env_step_ahead"};
     for (int i = 0; i < kEnvironmentBarSteps; ++i)
         hud.environmentBarSteps.emplace_back(Picture(world, panel, fmt::format("Step {}", i),
@@ -96,24 +128,25 @@ UIBuyUnit& BuyButton(engine::World& world, engine::SceneObject& group, const std
                      vec2 centre, const ChampionData* unit, MergeChamp& board,
                      void (MergeChamp::*place)()) {
     const vec2 size{460.f, 190.f};
-    engine::Button& button = ButtonWidget(world, group, name, centre, size, kBlue);
+    // The plate's colour comes from its sprite, which tells the two ways of buying apart.
+    engine::Button& button = ButtonWidget(world, group, name, centre, size, kWhite);
     engine::SceneObject& object = button.GetSceneObject();
     UIBuyUnit& buy = object.AddComponent<UIBuyUnit>();
     buy.btn = button;
     buy.bgImg = object.GetComponent<engine::Image>();
     buy.bgFrame = {"shop_button_gold", "shop_button_ads"};
-    buy.icon = Picture(world, object, "Icon", {90.f, 95.f}, {140.f, 140.f}, "");
+    buy.icon = Picture(world, object, "Icon", {90.f, 95.f}, {150.f, 150.f}, "");
     buy.SetIcon(unit ? unit->icon : "");
-    Label(world, object, "Name", {300.f, 145.f}, {300.f, 60.f}, unit ? unit->display_name : "",
+    Label(world, object, "Name", {312.f, 145.f}, {276.f, 60.f}, unit ? unit->display_name : "",
           44.f);
 
-    engine::SceneObject& gold = Widget(world, object, "Gold", {300.f, 65.f}, {300.f, 90.f});
-    Picture(world, gold, "Coin", {40.f, 45.f}, {60.f, 60.f}, "icon_coin");
-    buy.priceTxt = Label(world, gold, "Price", {180.f, 45.f}, {220.f, 90.f}, "", 60.f, kGoldText);
+    engine::SceneObject& gold = Widget(world, object, "Gold", {310.f, 65.f}, {280.f, 90.f});
+    Picture(world, gold, "Coin", {35.f, 45.f}, {56.f, 56.f}, "icon_coin");
+    buy.priceTxt = Label(world, gold, "Price", {170.f, 45.f}, {210.f, 90.f}, "", 60.f, kGoldText);
     buy.goldGrp = gold;
-    engine::SceneObject& ads = Widget(world, object, "Ads", {300.f, 65.f}, {300.f, 90.f});
-    Picture(world, ads, "Ad", {40.f, 45.f}, {70.f, 60.f}, "icon_ad");
-    Label(world, ads, "Free", {180.f, 45.f}, {220.f, 90.f}, "FREE", 60.f);
+    engine::SceneObject& ads = Widget(world, object, "Ads", {310.f, 65.f}, {280.f, 90.f});
+    Picture(world, ads, "Ad", {35.f, 45.f}, {60.f, 60.f}, "icon_ad");
+    Label(world, ads, "Free", {170.f, 45.f}, {210.f, 90.f}, "FREE", 60.f);
     buy.adsGrp = ads;
     ads.SetActive(false);
 
@@ -157,7 +190,7 @@ void MergePanel(engine::World& world, engine::SceneObject& canvas, UIManager& hu
     hud.cardMerging[0] = Card(world, *popup.panel, "Source A", {140.f, 420.f}, 0.75f);
     Label(world, *popup.panel, "Plus", {250.f, 420.f}, {60.f, 80.f}, "+", 72.f);
     hud.cardMerging[1] = Card(world, *popup.panel, "Source B", {360.f, 420.f}, 0.75f);
-    Label(world, *popup.panel, "Arrow", {495.f, 420.f}, {80.f, 80.f}, ">", 72.f);
+    Picture(world, *popup.panel, "Arrow", {495.f, 420.f}, {80.f, 80.f}, "icon_arrow");
     hud.cardMerged = Card(world, *popup.panel, "Merged", {700.f, 440.f}, 1.f);
     CloseButton(world, popup, "Close", {480.f, 100.f}, "AWESOME!");
 }
@@ -206,34 +239,51 @@ std::shared_ptr<const engine::AnimatorController> ResultAnimation() {
     auto controller = std::make_shared<engine::AnimatorController>("Result Panel");
     controller->AddTrigger("Earn");
     controller->AddState("Shown", nullptr);
-    controller->AddState("Earned", nullptr);
+    controller->AddState("Earned", nullptr).AddBehaviour<PlayPayoutCoins>();
     controller->AddTransition("Shown", "Earned").When("Earn", engine::ConditionMode::True);
     return controller;
 }
 
-// The wheel: six segments with their multipliers around it and the arrow at the centre.
+// The wheel: a coloured wedge per segment with its multiplier near the rim, and the arrow, a
+// short needle at the centre that turns over the wedges and stops short of their labels.
 void Wheel(engine::World& world, engine::SceneObject& panel, UIResult& result) {
     const vec2 centre{450.f, 800.f};
-    constexpr float radius = 190.f;
-    Picture(world, panel, "Wheel", centre, {540.f, 540.f}, fmt::format("wheel_{}", kWheel.size()));
+    constexpr float kLabelRadius = 185.f;
+    Picture(world, panel, "Wheel", centre, {540.f, 540.f}, "wheel_rim", kWheelRim);
     result.multipler = kWheel;
-    const float arc = 2.f * glm::pi<float>() / static_cast<float>(kWheel.size());
+    const float arc = 360.f / static_cast<float>(kWheel.size());
     for (std::size_t k = 0; k < kWheel.size(); ++k) {
-        const float angle = arc * static_cast<float>(k);
-        const vec2 at = centre + radius * vec2{-std::sin(angle), std::cos(angle)};
+        const float middle = arc * static_cast<float>(k);
+        engine::Image& wedge =
+            Picture(world, panel, fmt::format("Wedge {}", k), centre, {500.f, 500.f},
+                    "wheel_segment", kWedgeColors[k % kWedgeColors.size()]);
+        wedge.SetRadialFill(1.f / static_cast<float>(kWheel.size()));
+        // A wedge fills from the top counter-clockwise: turned back by half a segment, it is
+        // centred on its segment's angle.
+        wedge.GetTransform().SetLocalRotation(
+            glm::angleAxis(glm::radians(middle - arc * 0.5f), glm::vec3(0.f, 0.f, 1.f)));
+        const float angle = glm::radians(middle);
+        const vec2 at = centre + kLabelRadius * vec2{-std::sin(angle), std::cos(angle)};
         Label(world, panel, fmt::format("Segment {}", k), at, {120.f, 80.f},
-              fmt::format("x{}", kWheel[k]), 56.f, kGoldText);
+              fmt::format("x{}", kWheel[k]), 56.f);
     }
-    engine::Image& arrow = Picture(world, panel, "Arrow", centre, {60.f, 250.f}, "wheel_arrow");
+    engine::Image& arrow = Picture(world, panel, "Arrow", centre, {110.f, 130.f}, "wheel_arrow");
     arrow.GetRectTransform()->SetPivot({0.5f, 0.f});
     result.arrow = arrow.GetSceneObject();
+    Picture(world, panel, "Hub", centre, {70.f, 70.f}, "wheel_hub", kWheelHub);
 }
 
-engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& canvas,
+engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& canvas, UIManager& hud,
                                   const std::string& name, UIResult::ResultType type) {
     const bool won = type == UIResult::ResultType::WIN;
     const Popup popup =
         MakePopup(world, canvas, name, {900.f, 1360.f}, won ? "VICTORY!" : "DEFEAT");
+    if (!won) {
+        // A defeat reads as one: a darker panel, a red title, and a word of encouragement.
+        popup.panel->GetComponent<engine::Image>()->SetColor(kDefeatPanel);
+        popup.title->SetColor(kDefeatText);
+        Label(world, *popup.panel, "Try Again", {450.f, 1160.f}, {700.f, 70.f}, "Try again!", 48.f);
+    }
     UIResult& result = popup.root->AddComponent<UIResult>();
     result.result = type;
     auto& animator = popup.root->AddComponent<engine::Animator>(ResultAnimation());
@@ -252,19 +302,26 @@ engine::Ref<UIResult> ResultPanel(engine::World& world, engine::SceneObject& can
         result.levelCompleteBonusTxt = bonus.GetSceneObject();
     }
     Wheel(world, panel, result);
-    Picture(world, panel, "Coin", {300.f, 440.f}, {80.f, 80.f}, "icon_coin");
+    Picture(world, panel, "Coin", {250.f, 440.f}, {80.f, 80.f}, "icon_coin");
     result.earnedTxt =
-        Label(world, panel, "Earned", {470.f, 440.f}, {300.f, 100.f}, "0", 80.f, kGoldText);
+        Label(world, panel, "Earned", {480.f, 440.f}, {340.f, 100.f}, "0", 80.f, kGoldText);
 
     engine::Button& claim =
         ButtonWidget(world, panel, "Claim", {450.f, 250.f}, {600.f, 140.f}, kOrange);
     Picture(world, claim.GetSceneObject(), "Ad", {70.f, 70.f}, {80.f, 70.f}, "icon_ad");
-    Label(world, claim.GetSceneObject(), "Caption", {240.f, 70.f}, {220.f, 100.f}, "CLAIM", 56.f);
-    result.goldClaimTxt = Label(world, claim.GetSceneObject(), "Gold", {460.f, 70.f},
-                                {240.f, 100.f}, "0", 56.f, kGoldText);
+    Label(world, claim.GetSceneObject(), "Caption", {225.f, 70.f}, {180.f, 100.f}, "CLAIM", 56.f);
+    result.goldClaimTxt = Label(world, claim.GetSceneObject(), "Gold", {450.f, 70.f},
+                                {250.f, 100.f}, "0", 56.f, kGoldText);
     result.claimBtn = claim;
     result.getBtn =
         ButtonWidget(world, panel, "Get", {450.f, 90.f}, {360.f, 90.f}, kGrey, "GET", 48.f);
+
+    // The payout flies to the gold counter, which is back in view with the panel.
+    auto& coins = popup.root->AddComponent<UIPayoutCoins>();
+    coins.from = result.earnedTxt->GetRectTransform();
+    coins.to = hud.goldPanel->FindChild("Coin")->GetComponent<engine::RectTransform>();
+    coins.layer = hud.goldPanel->Parent();
+    coins.counter = hud.goldPanel;
     return result;
 }
 
@@ -297,8 +354,8 @@ UIManager& HudCanvas(engine::World& world) {
 
 // The win and lose panels and the notice, over everything else of the HUD.
 void ResultPanels(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
-    hud.winResult = ResultPanel(world, canvas, "Win Panel", UIResult::ResultType::WIN);
-    hud.loseResult = ResultPanel(world, canvas, "Lose Panel", UIResult::ResultType::LOSE);
+    hud.winResult = ResultPanel(world, canvas, hud, "Win Panel", UIResult::ResultType::WIN);
+    hud.loseResult = ResultPanel(world, canvas, hud, "Lose Panel", UIResult::ResultType::LOSE);
     AdNotAvailableNotice(world, canvas, hud);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Material.h"
+#include "engine/PictureModel.h"
 #include "engine/World.h"
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
@@ -13,6 +14,8 @@ namespace scenes {
 namespace {
 
 const ShapeLook kGround{ShapeKind::Box, {40.f, 0.2f, 40.f}, {0.f, -0.15f, 0.f}, glm::vec4(1.f)};
+// How close together a scenery's picture draws its props.
+constexpr float kMiniature = 0.5f;
 const ShapeLook kSky{ShapeKind::Box, {80.f, 40.f, 0.2f}, {0.f, 10.f, 30.f}, glm::vec4(1.f)};
 
 struct SceneryParts {
@@ -54,6 +57,30 @@ void AssignSceneryTemplates(GameDatabase& database) {
             [parts](engine::World& world, engine::SceneObject* parent) -> engine::SceneObject& {
                 return Build(*parts, world, parent);
             });
+    }
+}
+
+void DescribeSceneryPictures(engine::World& world, const GameDatabase& database) {
+    for (const auto& environmentRef : database.environments) {
+        const EnvironmentData& environment = *environmentRef;
+        auto& picture = world.CreateAsset<engine::PictureModel>(environment.icon);
+        const glm::mat4 place(1.f);
+        ShapeLook ground = kGround;
+        ground.color = environment.scenery.groundColor;
+        picture.parts.push_back(PicturePart(ground, place));
+        // A miniature: the props drawn together around the middle, so that they fill a small
+        // picture rather than stand at its far edges.
+        for (const SceneryProp& prop : environment.scenery.props) {
+            ShapeLook near = prop.look;
+            near.offset.x *= kMiniature;
+            near.offset.z *= kMiniature;
+            picture.parts.push_back(PicturePart(near, place));
+        }
+        picture.background = environment.scenery.skyColor;
+        // From behind the player's board, a little above the props, with the sky behind them.
+        picture.eye = {0.f, 4.f, -6.5f};
+        picture.target = {0.f, 1.f, 2.f};
+        picture.fieldOfView = 65.f;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/Shapes.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <array>
 
 #include "engine/Material.h"
@@ -10,6 +12,9 @@
 
 namespace scenes {
 namespace {
+
+// Every placeholder shape wears the same outline.
+constexpr float kOutlineWidth = 0.02f;
 
 // The unit meshes of the primitives, shared by every placeholder shape.
 std::shared_ptr<engine::Mesh> UnitMesh(ShapeKind kind) {
@@ -28,7 +33,7 @@ std::shared_ptr<engine::Material> ShapeMaterial(const std::string& name, const g
     material->SetColor("_Color", color);
     material->SetFloat("_Lumin", 0.f);
     material->SetColor("_OtlColor", glm::vec4(0.1f, 0.08f, 0.12f, 1.f));
-    material->SetFloat("_OtlWidth", 0.02f);
+    material->SetFloat("_OtlWidth", kOutlineWidth);
     return material;
 }
 
@@ -44,6 +49,15 @@ engine::MeshRenderer& MakeShape(engine::World& world, engine::SceneObject& paren
     renderer.SetSharedMesh(UnitMesh(look.shape));
     renderer.SetSharedMaterial(std::move(material));
     return renderer;
+}
+
+engine::PictureModel::Part PicturePart(const ShapeLook& look, const glm::mat4& parent) {
+    engine::PictureModel::Part part;
+    part.shape = UnitMesh(look.shape)->Shape();
+    part.model = glm::scale(glm::translate(parent, look.offset), look.size);
+    part.color = look.color;
+    part.outlineWidth = kOutlineWidth;
+    return part;
 }
 
 }  // namespace scenes

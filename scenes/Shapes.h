@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/PictureModel.h"
 #include "game/gameplay/ShapeLook.h"
 
 namespace engine {
@@ -22,5 +23,9 @@ std::shared_ptr<engine::Material> ShapeMaterial(const std::string& name, const g
 engine::MeshRenderer& MakeShape(engine::World& world, engine::SceneObject& parent,
                                 const std::string& name, const ShapeLook& look,
                                 std::shared_ptr<engine::Material> material);
+
+// The part of a picture that draws a shape the way MakeShape does, under a node at `parent`
+// (in the picture's space).
+engine::PictureModel::Part PicturePart(const ShapeLook& look, const glm::mat4& parent);
 
 }  // namespace scenes

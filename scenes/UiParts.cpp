@@ -103,10 +103,11 @@ Popup MakePopup(engine::World& world, engine::SceneObject& canvas, const std::st
     auto& plate = panel.AddComponent<engine::Image>();
     plate.SetSprite("ui_panel");
     plate.SetColor(kPanel);
-    Label(world, panel, "Title", {panelSize.x * 0.5f, panelSize.y - 90.f}, {panelSize.x, 110.f},
-          title, 72.f, kGoldText);
+    engine::TextLabel& caption =
+        Label(world, panel, "Title", {panelSize.x * 0.5f, panelSize.y - 90.f},
+              {panelSize.x - 60.f, 110.f}, title, 72.f, kGoldText);
     root.SetActive(false);
-    return {&root, &panel};
+    return {&root, &panel, &caption};
 }
 
 void Closable(const Popup& popup, engine::Button* closeButton) {
@@ -166,18 +167,22 @@ UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::s
                                 vec2{230.f, 60.f} * scale, "", 26.f * scale);
     card.champIconImg = Picture(world, object, "Picture", vec2{120.f, 175.f} * scale,
                                 vec2{180.f, 180.f} * scale, "");
-    Picture(world, object, "Heart", vec2{35.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
+    // Health and damage on a row each, so the longest amounts have the card's width.
+    Picture(world, object, "Heart", vec2{32.f, 64.f} * scale, vec2{30.f, 30.f} * scale,
             "icon_heart");
-    card.hpTxt = Label(world, object, "HP", vec2{85.f, 45.f} * scale, vec2{70.f, 50.f} * scale, "",
-                       32.f * scale);
-    Picture(world, object, "Sword", vec2{140.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
+    card.hpTxt = Label(world, object, "HP", vec2{137.f, 64.f} * scale, vec2{166.f, 34.f} * scale,
+                       "", 30.f * scale);
+    card.hpTxt->SetAlignment(engine::TextAlignment::Left);
+    Picture(world, object, "Sword", vec2{32.f, 28.f} * scale, vec2{30.f, 30.f} * scale,
             "icon_sword");
-    card.dmgTxt = Label(world, object, "Damage", vec2{195.f, 45.f} * scale,
-                        vec2{70.f, 50.f} * scale, "", 32.f * scale);
+    card.dmgTxt = Label(world, object, "Damage", vec2{137.f, 28.f} * scale,
+                        vec2{166.f, 34.f} * scale, "", 30.f * scale);
+    card.dmgTxt->SetAlignment(engine::TextAlignment::Left);
     // Locked: the card darkens behind a lock, the silhouette still showing through.
     engine::Image& lock = Picture(world, object, "Lock", size * 0.5f, size, "", kLockShade);
-    Picture(world, lock.GetSceneObject(), "Padlock", vec2{190.f, 280.f} * scale,
-            vec2{60.f, 60.f} * scale, "icon_lock");
+    // On the silhouette, clear of the name above it.
+    Picture(world, lock.GetSceneObject(), "Padlock", vec2{120.f, 175.f} * scale,
+            vec2{72.f, 72.f} * scale, "icon_lock");
     card.lockFrame = lock.GetSceneObject();
     lock.GetSceneObject().SetActive(false);
     return card;

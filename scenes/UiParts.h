@@ -52,6 +52,7 @@ engine::Button& ButtonWidget(engine::World& world, engine::SceneObject& parent,
 struct Popup {
     engine::SceneObject* root;
     engine::SceneObject* panel;
+    engine::TextLabel* title;
 };
 Popup MakePopup(engine::World& world, engine::SceneObject& canvas, const std::string& name,
                 glm::vec2 panelSize, const std::string& title);

@@ -27,6 +27,7 @@
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
 #include "game/ui/UIResult.h"
+#include "game/ui/UITextCountAnimation.h"
 
 namespace {
 
@@ -118,6 +119,11 @@ void UIManager::SetLevelTitle(const std::string& str) {
 }
 
 void UIManager::SetGold(std::int64_t gold) {
+    if (goldCount) {
+        goldCount->SetTargetValue(gold, !goldShown_);
+        goldShown_ = true;
+        return;
+    }
     if (goldTxt)
         goldTxt->SetText(AbbreviationLongString(gold));
 }

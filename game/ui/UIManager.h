@@ -14,6 +14,7 @@ class EnvironmentData;
 class UIBuyUnit;
 class UICardSlot;
 class UIResult;
+class UITextCountAnimation;
 namespace engine {
 class Button;
 class CanvasGroup;
@@ -35,7 +36,8 @@ public:
     void SetLevelTitle(int level);
     // Title text as given.
     void SetLevelTitle(const std::string& str);
-    // Gold label; listener of the gold-change event.
+    // Gold label; listener of the gold-change event. With a counter on the label, every amount
+    // after the level's first is counted to.
     void SetGold(std::int64_t gold);
     // Shows or hides the buy-button group.
     void SetActiveBuyUnitGroup(bool status);
@@ -76,6 +78,7 @@ public:
     engine::Ref<engine::Button> noAdsBtn;
     engine::Ref<engine::TextLabel> levelTitleTxt;
     engine::Ref<engine::TextLabel> goldTxt;
+    engine::Ref<UITextCountAnimation> goldCount;  // optional: counts the gold label to each amount
     engine::Ref<engine::SceneObject> goldPanel;
     std::array<engine::Ref<UIBuyUnit>, 2> buyUnitBtn;  // 0 sells Fuzzles, 1 Tinbolts
     engine::Ref<engine::Button> startBtn;
@@ -105,4 +108,7 @@ public:
 protected:
     // Takes the HUD's listeners off the gold-change event, which outlives the scene.
     void OnDestroy() override;
+
+private:
+    bool goldShown_ = false;  // the level's first amount is shown at once, not counted to
 };

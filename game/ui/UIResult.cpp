@@ -147,6 +147,10 @@ void UIResult::FinishPayout() {
     if (anim)
         anim->SetTrigger("Earn");
     isEarned = true;
+    // Both buttons are spent: they dim, so the player sees there is nothing left to press.
+    for (engine::Button* button : {claimBtn.Get(), getBtn.Get()})
+        if (button)
+            button->SetInteractable(false);
     // Real time: the game goes on even while an interstitial holds the game still.
     GetWorld()
         .GetService<engine::Tweens>()

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
 #include <functional>
@@ -271,6 +272,28 @@ TEST_F(UiTest, ScaleOnAPopUpShrinksItAndItsChildrenAboutItsPivot) {
     // A pulse on the button inside the shrunk pop-up scales about the button's own pivot.
     close.GetTransform().SetLocalScale({2.f, 2.f, 1.f});
     ExpectRectNear(closeRect.ScreenRect(), {{540, 960}, {640, 1060}});
+}
+
+// Turning is for the drawing: a turned button keeps its rectangle and takes hits there.
+TEST_F(UiTest, ATurnedWidgetKeepsItsUnturnedRectangleForHits) {
+    Canvas& canvas = MakeCanvas("wheel");
+    int clicks = 0;
+    Button& arrow = MakeButton("arrow", canvas, {500, 900}, {80, 200}, clicks);
+    const Rect before = arrow.GetSceneObject().GetComponent<RectTransform>()->ScreenRect();
+    arrow.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.f), glm::vec3(0, 0, 1)));
+    ExpectRectNear(arrow.GetSceneObject().GetComponent<RectTransform>()->ScreenRect(), before);
+    driver.ClickAt({540, 1080});  // inside the upright rectangle, outside the turned one
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Image, RadialFillIsAShareOfATurnFromNothingToAll) {
+    Image image;
+    EXPECT_EQ(image.RadialFill(), 1.f);
+    for (const auto& [given, kept] : std::vector<std::pair<float, float>>{
+             {0.25f, 0.25f}, {-1.f, 0.f}, {7.f, 1.f}, {std::nanf(""), 0.f}}) {
+        image.SetRadialFill(given);
+        EXPECT_EQ(image.RadialFill(), kept) << given;
+    }
 }
 
 // --- Canvas groups ---

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -10,6 +11,7 @@
 
 #include "engine/Button.h"
 #include "engine/StoredSettings.h"
+#include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
@@ -20,6 +22,8 @@
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
+#include "game/ui/UIBuyUnit.h"
+#include "game/ui/UICardSlot.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 #include "platform/ChildProcess.h"
@@ -169,6 +173,46 @@ TEST_F(Screenshots, ResultPanel) {
     ASSERT_TRUE(hud.winResult->GetSceneObject().IsActiveSelf()) << "the first level is won";
     game.Step(30);
     EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "result_panel"));
+}
+
+// The board screen with the largest title, gold and prices the game can show.
+TEST_F(Screenshots, HudWithTheLargestValues) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager& hud = *UIManager::Instance();
+    hud.SetLevelTitle(99999);
+    hud.goldTxt->SetText(UIManager::AbbreviationLongString(INT64_MAX));
+    hud.buyUnitBtn[0]->SetPrice(INT64_MAX);
+    hud.buyUnitBtn[0]->SetVisual(UIBuyUnit::BuyMode::ByGold);
+    game.Step();
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "hud_largest_values"));
+}
+
+// The defeat panel with its wheel spinning, the arrow turned part of the way round.
+TEST_F(Screenshots, DefeatPanelMidSpin) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager& hud = *UIManager::Instance();
+    hud.DeactiveAllMainMenuElement();
+    hud.loseResult->UpdateResult(250, 1000, false, 0);
+    hud.loseResult->GetSceneObject().SetActive(true);
+    game.Step(50);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "defeat_panel_mid_spin"));
+}
+
+// The first-merge panel: two cards of the level merged and the card of the level it made, each
+// with its champion's portrait.
+TEST_F(Screenshots, FirstMergePanel) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager& hud = *UIManager::Instance();
+    const auto& tinbolts = GameDatabase::Instance()->championOrigins[1]->upgradeTree;
+    hud.cardMerging[0]->Display(*tinbolts[4]);
+    hud.cardMerging[1]->Display(*tinbolts[4]);
+    hud.cardMerged->Display(*tinbolts[5]);
+    hud.PlayMergePanel();
+    game.Step();
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "first_merge_panel"));
 }
 
 TEST_F(Screenshots, CardCollection) {

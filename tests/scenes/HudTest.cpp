@@ -9,6 +9,7 @@
 #include "engine/Browser.h"
 #include "engine/Button.h"
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
@@ -96,7 +97,8 @@ TEST(Shop, GoldEqualToThePriceBuysAndTheNewPriceFlipsBothButtonsToAdvertisements
     EXPECT_EQ(battle.Buy(1).currBuyMode, BuyMode::ByAds) << "the other button hears the gold too";
     EXPECT_FALSE(battle.Buy(0).goldGrp->IsActiveSelf());
     EXPECT_TRUE(battle.Buy(0).adsGrp->IsActiveSelf());
-    EXPECT_EQ(battle.Hud().goldTxt->Text(), "0");
+    battle.headless.StepSeconds(1.1);
+    EXPECT_EQ(battle.Hud().goldTxt->Text(), "0") << "the gold label has counted down";
 }
 
 TEST(Shop, TheTinboltButtonPlacesATinboltInTheFrontRow) {
@@ -173,6 +175,25 @@ UIResult& OpenResult(Battle& battle, const engine::Ref<UIResult>& panel, std::in
     return *panel;
 }
 
+// The gold counter draws under the pop-ups, and over a result panel while it shows, so the
+// payout's coins can be seen arriving.
+TEST(ResultPanel, RaisesTheGoldCounterOverItselfWhileItShows) {
+    Battle battle(4, 100);
+    const auto* gold = battle.Hud().goldPanel->GetComponentInParent<engine::Canvas>();
+    const auto* hud = battle.Hud().GetSceneObject().GetComponent<engine::Canvas>();
+    const auto drawnAfterHud = [&] {
+        const auto order = battle.world.GetService<engine::UiSystem>().CanvasesBackToFront();
+        return std::find(order.begin(), order.end(), gold) >
+               std::find(order.begin(), order.end(), hud);
+    };
+    EXPECT_FALSE(drawnAfterHud());
+    UIResult& win = OpenResult(battle, battle.Hud().winResult, 1, 1);
+    EXPECT_TRUE(drawnAfterHud());
+    EXPECT_TRUE(battle.Hud().goldPanel->IsActiveInHierarchy());
+    win.GetSceneObject().SetActive(false);
+    EXPECT_FALSE(drawnAfterHud());
+}
+
 TEST(ResultPanel, GetPaysTheBaseOnceAndGoesOnAfterTwoRealSecondsEvenAtTimeScaleZero) {
     Battle battle(4, 100);
     UIResult& win = OpenResult(battle, battle.Hud().winResult, 1, 1);
@@ -186,12 +207,15 @@ TEST(ResultPanel, GetPaysTheBaseOnceAndGoesOnAfterTwoRealSecondsEvenAtTimeScaleZ
     EXPECT_FALSE(win.spinning);
     EXPECT_TRUE(win.isEarned);
     EXPECT_EQ(battle.Save().Gold(), 100 + base);
-    EXPECT_EQ(battle.Hud().goldTxt->Text(), UIManager::AbbreviationLongString(100 + base));
+    EXPECT_FALSE(win.getBtn->IsInteractable()) << "spent buttons dim";
+    EXPECT_FALSE(win.claimBtn->IsInteractable());
     battle.Click(*win.getBtn);
     battle.Click(*win.claimBtn);
     EXPECT_EQ(battle.Save().Gold(), 100 + base) << "a second press changes nothing";
 
     battle.headless.StepSeconds(1.9);
+    EXPECT_EQ(battle.Hud().goldTxt->Text(), UIManager::AbbreviationLongString(100 + base))
+        << "the gold label has counted up to the new amount, in real time";
     EXPECT_EQ(continued, 0);
     EXPECT_TRUE(win.anim->IsInState("Earned"));
     battle.headless.StepSeconds(0.2);
