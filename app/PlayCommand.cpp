@@ -14,6 +14,7 @@
 #include "app/GameBoot.h"
 #include "app/WholeNumberOption.h"
 #include "engine/Audio.h"
+#include "engine/Browser.h"
 #include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
@@ -180,6 +181,7 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     std::optional<platform::ControllerRumble> rumble;
     rumble.emplace(world->GetService<engine::Haptics>());
     world->GetService<engine::Network>().SetProbe(platform::SystemNetwork::InternetAvailable);
+    world->GetService<engine::Browser>().SetOpener(engine::Browser::OpenWithSystem);
     Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
     scenes::StartServices(*world);

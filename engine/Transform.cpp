@@ -2,6 +2,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 #include "engine/SceneObject.h"
 
 namespace engine {
@@ -12,12 +14,26 @@ Transform* Transform::Parent() const {
 }
 
 void Transform::MarkMoved() {
+    changedAt_ = ++changeCount_;
+    MarkStale();
+}
+
+void Transform::MarkStale() {
     if (stale_)
         return;  // everything below is stale already
     stale_ = true;
-    ++version_;
     for (SceneObject* child : owner_.Children())
-        child->GetTransform().MarkMoved();
+        child->GetTransform().MarkStale();
+}
+
+std::uint64_t Transform::Version() const {
+    // Kept world values mean nothing above has changed since they were worked out.
+    if (!stale_)
+        return worldChangedAt_;
+    std::uint64_t latest = changedAt_;
+    for (const Transform* above = Parent(); above; above = above->Parent())
+        latest = std::max(latest, above->changedAt_);
+    return latest;
 }
 
 void Transform::RefreshNow() const {
@@ -27,10 +43,12 @@ void Transform::RefreshNow() const {
         worldScale_ = parent->worldScale_ * localScale_;
         worldPosition_ = parent->worldPosition_ +
                          parent->worldRotation_ * (parent->worldScale_ * localPosition_);
+        worldChangedAt_ = std::max(parent->worldChangedAt_, changedAt_);
     } else {
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
         worldPosition_ = localPosition_;
+        worldChangedAt_ = changedAt_;
     }
     stale_ = false;
 }

@@ -84,9 +84,11 @@ public:
     // Forgets the world values of this transform and everything below it; the hierarchy calls
     // it when the object moves to another parent.
     void MarkMoved();
-    // A count that changes whenever the world pose may have changed since it was last read, so
-    // what is worked out from the pose can be kept until it does.
-    std::uint64_t Version() const { return version_; }
+    // A number that is new whenever the world pose may have changed, by a change of this
+    // transform or of any above it, so what is worked out from the pose can be kept until it
+    // is: the latest change stamp along the parent chain (changes are stamped from one rising
+    // count, so a change anywhere above gives a number never reported before).
+    std::uint64_t Version() const;
 
 private:
     // Brings the kept world values up to date.
@@ -95,6 +97,8 @@ private:
             RefreshNow();
     }
     void RefreshNow() const;
+    // Marks the kept world values of this transform and everything below it out of date.
+    void MarkStale();
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.f};
@@ -106,7 +110,11 @@ private:
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 worldScale_{1.f};
     mutable bool stale_ = true;
-    std::uint64_t version_ = 0;
+    // When this transform last changed (its local pose or its parent), from changeCount_, and
+    // the latest such stamp along the parent chain as of the kept world values.
+    std::uint64_t changedAt_ = 0;
+    mutable std::uint64_t worldChangedAt_ = 0;
+    inline static std::uint64_t changeCount_ = 0;
 };
 
 // The rotation whose forward (+z) points along the direction, with the given up; identity for

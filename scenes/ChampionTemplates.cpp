@@ -46,11 +46,6 @@ std::shared_ptr<const engine::AnimationClip> Clip(const char* name, float length
     return std::make_shared<engine::AnimationClip>(name, length, loop);
 }
 
-// The attack clips' rhythm: a blow lands (or a shot leaves) a little past the middle, so with one
-// blow a second fighters read as trading hits.
-constexpr float kAttackLength = 0.8f;
-constexpr float kHitTime = 0.45f;
-
 std::string Param(std::string_view name) {
     return std::string(name);
 }
@@ -59,11 +54,12 @@ std::string Param(std::string_view name) {
 // release (ranged).
 std::shared_ptr<const engine::AnimationClip> AttackClip(int variant, AttackStyle style) {
     auto clip = std::make_shared<engine::AnimationClip>("attack " + std::to_string(variant),
-                                                        kAttackLength, false);
+                                                        Champion::anim_attack_seconds, false);
     clip->AddEvent(0.f, "OnStartAttackAnimation");
-    clip->AddEvent(kHitTime + 0.05f * static_cast<float>(variant),
+    clip->AddEvent(Champion::anim_attack_hit_seconds +
+                       Champion::anim_attack_hit_step * static_cast<float>(variant),
                    style == AttackStyle::Melee ? "DoAttack" : "FireProjectile");
-    clip->AddEvent(kAttackLength, "OnEndAttackAnimation");
+    clip->AddEvent(Champion::anim_attack_seconds, "OnEndAttackAnimation");
     return clip;
 }
 

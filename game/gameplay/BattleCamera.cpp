@@ -133,6 +133,10 @@ void BattleCamera::OnCreate() {
 
 void BattleCamera::OnLateFrame() {
     engine::Transform& pose = GetTransform();
+    // Once the fight is over the view stays where the last blow was seen: the survivors dance
+    // there, and the result panel soon covers them.
+    if (Fighting() && !mode->IsGameStared())
+        return;
     const glm::vec3 goal = Goal();
     if (!Fighting()) {
         pose.SetPosition(goal);

@@ -26,8 +26,9 @@ struct ViewBand {
 // The battle scene's camera man, on the main camera. Before the fight it frames both boards,
 // the player's filling the lower part of the view and the enemy's above it, between the shop
 // below and the level title above. Once the fight starts it dollies smoothly after the living
-// fighters, keeping every one of them in view and the crowd filling it. It only ever moves the
-// camera (the view keeps its tilt and lens); picking follows, since it goes through the camera.
+// fighters, keeping every one of them in view and the crowd filling it, and holds still once the
+// fight is over. It only ever moves the camera (the view keeps its tilt and lens); picking
+// follows, since it goes through the camera.
 class BattleCamera : public engine::Behaviour {
 public:
     // Where a camera turned by `rotation`, with a vertical field of view of `fovDegrees` and

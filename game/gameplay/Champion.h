@@ -46,6 +46,17 @@ public:
     static constexpr std::string_view anim_land = "land";                 // trigger
     // Attack clips are numbered 0 to anim_attack_count - 1.
     static constexpr int anim_attack_count = 3;
+    // Length of an attack clip, in seconds.
+    static constexpr float anim_attack_seconds = 0.8f;
+    // Attack clip v lands its blow (or lets its shot go) anim_attack_hit_seconds plus v times
+    // anim_attack_hit_step into the clip: a little past the middle, so with one blow a second
+    // fighters read as trading hits.
+    static constexpr float anim_attack_hit_seconds = 0.45f;
+    static constexpr float anim_attack_hit_step = 0.05f;
+    // The latest of those: a cooldown shorter than this would start the next attack before the
+    // last clip lands its blow.
+    static constexpr float anim_attack_lands_by =
+        anim_attack_hit_seconds + anim_attack_hit_step * (anim_attack_count - 1);
 
     // 1-based place of soData in its line's chain, from the line's first level; a level not in
     // the chain counts as the chain's length, and a champion without data or line as 0.

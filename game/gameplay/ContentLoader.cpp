@@ -18,6 +18,7 @@
 #include "engine/AudioClip.h"
 #include "engine/Browser.h"
 #include "engine/World.h"
+#include "game/gameplay/Champion.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/EnvironmentData.h"
@@ -33,6 +34,26 @@ constexpr int kBoardSlots = 15;
 constexpr int kGroupLength = 3;
 constexpr int kMaxDrawMergeLevel = 11;  // the draw board never makes a champion above this
 
+// What the game can play. Data past these limits passes every other rule and still breaks the
+// game: a fight that cannot end, a figure that takes seconds a frame to draw.
+constexpr std::uintmax_t kMaxFileBytes = 16u << 20;  // no content file comes near this
+constexpr int kMaxNesting = 64;                      // lists and objects within each other
+constexpr std::size_t kMaxBodyParts = 64;            // per champion line, accessories included
+constexpr std::size_t kMaxProps = 256;               // per scenery
+constexpr float kMaxBodySize = 10.f;     // champion parts, offsets and capsule, in world units
+constexpr float kMaxWorldSize = 1000.f;  // scenery sizes and places
+constexpr float kMaxRange = 100.f;       // the whole field is about 20 units across
+constexpr float kMinSpeed = 0.1f;        // walking and flying, in world units per second
+constexpr float kMaxSpeed = 100.f;
+constexpr float kMinScale = 0.1f;
+constexpr float kMaxScale = 10.f;
+constexpr float kMaxSeconds = 600.f;  // effects and sounds
+// Attack speed, in blows per 100 s: at least one blow every 100 s, and at most as many as let
+// every attack clip land its blow before the next one starts (181.8).
+constexpr float kMinAttackSpeed = 1.f;
+constexpr float kMaxAttackSpeed = static_cast<int>(1000.f / Champion::anim_attack_lands_by) / 10.f;
+constexpr std::size_t kExcerptLength = 40;  // characters of a value quoted in an error line
+
 // The first broken rule; thrown inside the loader only and turned into its error text.
 struct ContentError {
     std::string message;
@@ -42,8 +63,27 @@ struct ContentError {
     throw ContentError{std::move(message)};
 }
 
+// Text from a content file, fit for an error line: control bytes escaped, at most `length`
+// characters (cut at a character, marked with "...").
+std::string Printable(std::string_view text, std::size_t length = kExcerptLength) {
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (!continuation && characters++ == length)
+            return shown + "...";
+        if (byte < 0x20 || byte == 0x7F)
+            shown += fmt::format("\\x{:02x}", byte);
+        else
+            shown += text[i];
+    }
+    return shown;
+}
+
+// A JSON value as an error line quotes it: a short excerpt of its text.
 std::string Quoted(const json& value) {
-    return value.dump();
+    return Printable(value.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
 // One JSON object being read. Knows where it sits ("file: entry") for error lines, and which of
@@ -90,26 +130,22 @@ public:
     int Whole(const std::string& key, int low, int high = std::numeric_limits<int>::max()) {
         return WholeOf(key, Required(key), low, high);
     }
-    // A number above `above` (and at most `atMost`).
-    float Number(const std::string& key, float above,
-                 float atMost = std::numeric_limits<float>::max()) {
-        const json& value = Required(key);
-        if (!value.is_number())
-            Fail(fmt::format("{}: \"{}\" must be a number, not {}", where_, key, Quoted(value)));
-        const double number = value.get<double>();
-        if (!(number > above && number <= atMost))
-            Fail(fmt::format("{}: \"{}\" is {}; it must be above {}{}", where_, key, number, above,
-                             atMost < std::numeric_limits<float>::max()
-                                 ? fmt::format(" and at most {}", atMost)
-                                 : std::string()));
-        return static_cast<float>(number);
+    // A number above 0 and at most `atMost`.
+    float Positive(const std::string& key, float atMost) { return Real(key, 0.f, false, atMost); }
+    // A number from `atLeast` to `atMost`.
+    float Number(const std::string& key, float atLeast, float atMost) {
+        return Real(key, atLeast, true, atMost);
     }
-    glm::vec3 Vector(const std::string& key) {
+    // Three numbers, each from -reach to reach.
+    glm::vec3 Vector(const std::string& key, float reach) {
         const json& value = Required(key);
+        const auto within = [reach](const json& v) {
+            return v.is_number() && std::abs(v.get<double>()) <= reach;
+        };
         if (!value.is_array() || value.size() != 3 ||
-            !std::all_of(value.begin(), value.end(), [](const json& v) { return v.is_number(); }))
-            Fail(fmt::format("{}: \"{}\" must be three numbers [x, y, z], not {}", where_, key,
-                             Quoted(value)));
+            !std::all_of(value.begin(), value.end(), within))
+            Fail(fmt::format("{}: \"{}\" must be three numbers [x, y, z] from -{} to {}, not {}",
+                             where_, key, reach, reach, Quoted(value)));
         return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
     }
     glm::vec4 Color(const std::string& key);
@@ -128,11 +164,31 @@ public:
     void CheckNoOtherKeys() const {
         for (auto it = value_.begin(); it != value_.end(); ++it) {
             if (!used_.count(it.key()))
-                Fail(fmt::format("{}: unknown field \"{}\"", where_, it.key()));
+                Fail(fmt::format("{}: unknown field \"{}\"", where_, Printable(it.key())));
         }
     }
 
 private:
+    // A number in the range, checked as written and as the game keeps it: a float, in which a
+    // tiny written value may become 0.
+    float Real(const std::string& key, float low, bool lowIncluded, float high) {
+        const json& value = Required(key);
+        if (!value.is_number())
+            Fail(fmt::format("{}: \"{}\" must be a number, not {}", where_, key, Quoted(value)));
+        const auto inRange = [&](double number) {
+            return (lowIncluded ? number >= low : number > low) && number <= high;
+        };
+        const std::string range = lowIncluded ? fmt::format("from {} to {}", low, high)
+                                              : fmt::format("above {} and at most {}", low, high);
+        const double number = value.get<double>();
+        if (!inRange(number))
+            Fail(fmt::format("{}: \"{}\" is {}; it must be {}", where_, key, number, range));
+        const auto stored = static_cast<float>(number);
+        if (!inRange(stored))
+            Fail(fmt::format("{}: \"{}\" is {}, which the game keeps as {}; it must be {}", where_,
+                             key, number, stored, range));
+        return stored;
+    }
     std::string TextOf(const std::string& key, const json& value) const {
         if (!value.is_string() || value.get<std::string>().empty())
             Fail(fmt::format("{}: \"{}\" must be a non-empty text, not {}", where_, key,
@@ -231,13 +287,22 @@ struct ContentDescription {
 
 // --- Reading files ---
 
+// A path for an error line; the file names inside come from the content itself.
+std::string Shown(const std::filesystem::path& path) {
+    return Printable(path.string(), 400);
+}
+
 std::string ReadFile(const std::filesystem::path& path) {
     std::error_code ec;
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, ec))
         in.open(path, std::ios::binary);
     if (!in.is_open())
-        Fail(fmt::format("{}: cannot be read (missing or not a file)", path.string()));
+        Fail(fmt::format("{}: cannot be read (missing or not a file)", Shown(path)));
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxFileBytes)
+        Fail(fmt::format("{}: holds {} bytes; a content file holds at most {} MiB", Shown(path),
+                         size, kMaxFileBytes >> 20));
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -245,10 +310,18 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 json ReadJson(const std::filesystem::path& path) {
     const std::string text = ReadFile(path);
+    // Refused while it is read: a value nested ever deeper would take the stack with it.
+    const json::parser_callback_t nesting = [&](int depth, json::parse_event_t event, json&) {
+        if (depth >= kMaxNesting && (event == json::parse_event_t::object_start ||
+                                     event == json::parse_event_t::array_start))
+            Fail(fmt::format("{}: lists and objects are nested more than {} deep", Shown(path),
+                             kMaxNesting));
+        return true;
+    };
     try {
-        return json::parse(text);
+        return json::parse(text, nesting);
     } catch (const json::parse_error& e) {
-        Fail(fmt::format("{}: is not valid JSON: {}", path.string(), e.what()));
+        Fail(fmt::format("{}: is not valid JSON: {}", Shown(path), Printable(e.what(), 200)));
     }
 }
 
@@ -261,17 +334,18 @@ ShapeKind ShapeOf(Fields& fields) {
     auto found = kinds.find(name);
     if (found == kinds.end())
         Fail(fmt::format("{}: \"shape\" is \"{}\"; it must be box, sphere, capsule or cylinder",
-                         fields.Where(), name));
+                         fields.Where(), Printable(name)));
     return found->second;
 }
 
 // Reads shape, size, color and (optionally) offset from an object that may hold more keys.
-ShapeLook ReadShape(Fields& fields) {
+// `reach` bounds the sizes and the offset.
+ShapeLook ReadShape(Fields& fields, float reach) {
     ShapeLook look;
     look.shape = ShapeOf(fields);
-    look.size = fields.Vector("size");
+    look.size = fields.Vector("size", reach);
     if (fields.Optional("offset"))
-        look.offset = fields.Vector("offset");
+        look.offset = fields.Vector("offset", reach);
     look.color = fields.Color("color");
     for (int axis = 0; axis < 3; ++axis) {
         if (!(look.size[axis] > 0.f))
@@ -289,22 +363,23 @@ void ReadParts(const json& list, const std::string& where, std::set<std::string>
         BodyPartLook part;
         part.name = fields.Text("name");
         part.parent = fields.OptionalText("parent");
-        part.look = ReadShape(fields);
+        part.look = ReadShape(fields, kMaxBodySize);
         fields.CheckNoOtherKeys();
         if (!part.parent.empty() && !names.count(part.parent))
             Fail(fmt::format("{}: parent \"{}\" is not a part listed before \"{}\"", fields.Where(),
-                             part.parent, part.name));
+                             Printable(part.parent), Printable(part.name)));
         if (!names.insert(part.name).second)
-            Fail(fmt::format("{}: a second part is named \"{}\"", fields.Where(), part.name));
+            Fail(fmt::format("{}: a second part is named \"{}\"", fields.Where(),
+                             Printable(part.name)));
         parts.push_back(std::move(part));
     }
 }
 
 std::vector<BodyPartLook> ReadBodyParts(Fields& look, std::set<std::string>& names) {
     const json& list = look.List("bodyParts");
-    if (list.empty())
-        Fail(fmt::format("{}: \"bodyParts\" is empty; a champion needs at least one part",
-                         look.Where()));
+    if (list.empty() || list.size() > kMaxBodyParts)
+        Fail(fmt::format("{}: \"bodyParts\" holds {} parts; a champion has 1 to {}", look.Where(),
+                         list.size(), kMaxBodyParts));
     std::vector<BodyPartLook> parts;
     ReadParts(list, look.Where() + ".bodyParts", names, parts);
     return parts;
@@ -323,11 +398,16 @@ std::vector<ChampionAccessory> ReadAccessories(Fields& look, std::set<std::strin
         accessory.name = fields.Text("name");
         if (!seen.insert(accessory.name).second)
             Fail(fmt::format("{}: a second accessory is named \"{}\"", fields.Where(),
-                             accessory.name));
+                             Printable(accessory.name)));
         const json& parts = fields.List("parts");
         if (parts.empty())
             Fail(fmt::format("{}: \"parts\" is empty; an accessory needs at least one part",
                              fields.Where()));
+        if (names.size() + parts.size() > kMaxBodyParts)
+            Fail(
+                fmt::format("{}: \"parts\" holds {} parts, which with the {} before make more "
+                            "than the {} a champion has, accessories included",
+                            fields.Where(), parts.size(), names.size(), kMaxBodyParts));
         ReadParts(parts, fields.Where() + ".parts", names, accessory.parts);
         fields.CheckNoOtherKeys();
         accessories.push_back(std::move(accessory));
@@ -366,18 +446,18 @@ ChampionAttackLook ReadAttack(Fields fields) {
         auto found = kinds.find(kind);
         if (found == kinds.end())
             Fail(fmt::format("{}: \"projectile\" is \"{}\"; it must be lob, arc or straight",
-                             fields.Where(), kind));
+                             fields.Where(), Printable(kind)));
         attack.projectile = found->second;
         Fields model = fields.Object("projectileModel");
-        attack.projectileModel = ReadShape(model);
+        attack.projectileModel = ReadShape(model, kMaxBodySize);
         model.CheckNoOtherKeys();
     } else if (style != "melee") {
         Fail(fmt::format("{}: \"style\" is \"{}\"; it must be melee or ranged", fields.Where(),
-                         style));
+                         Printable(style)));
     }
     attack.impactEffect = fields.Text("impactEffect");
     attack.impactColor = fields.Color("impactColor");
-    attack.disposingTime = fields.Number("disposingTime", 0.f);
+    attack.disposingTime = fields.Positive("disposingTime", kMaxSeconds);
     fields.CheckNoOtherKeys();
     return attack;
 }
@@ -390,7 +470,7 @@ std::string ReadPartName(Fields& fields, const std::string& key,
                                    [&](const BodyPartLook& part) { return part.name == name; });
     if (!name.empty() && !known)
         Fail(fmt::format("{}: \"{}\" names \"{}\", which is not one of the body parts",
-                         fields.Where(), key, name));
+                         fields.Where(), key, Printable(name)));
     return name;
 }
 
@@ -400,9 +480,9 @@ ChampionLook ReadChampionLook(Fields fields) {
     look.bodyParts = ReadBodyParts(fields, names);
     look.bandParts = ReadBandParts(fields, look.bodyParts);
     look.accessories = ReadAccessories(fields, names);
-    look.bodyRadius = fields.Number("bodyRadius", 0.f);
-    look.bodyHeight = fields.Number("bodyHeight", 0.f);
-    look.hpBarHeight = fields.Number("hpBarHeight", 0.f);
+    look.bodyRadius = fields.Positive("bodyRadius", kMaxBodySize);
+    look.bodyHeight = fields.Positive("bodyHeight", kMaxBodySize);
+    look.hpBarHeight = fields.Positive("hpBarHeight", kMaxBodySize);
     look.projectileSpawnPoint = ReadPartName(fields, "projectileSpawnPoint", look.bodyParts, true);
     look.weaponOnHand = ReadPartName(fields, "weaponOnHand", look.bodyParts, false);
     look.weaponOnBack = ReadPartName(fields, "weaponOnBack", look.bodyParts, false);
@@ -411,9 +491,23 @@ ChampionLook ReadChampionLook(Fields fields) {
     return look;
 }
 
+// Faster than kMaxAttackSpeed, the next attack would start before the attack clip lands its
+// blow, and no blow would ever land: that is said in so many words.
+float ReadAttackSpeed(Fields& fields) {
+    const json& value = fields.Required("atkSpeed");
+    if (value.is_number() && value.get<double>() > kMaxAttackSpeed)
+        Fail(
+            fmt::format("{}: \"atkSpeed\" is {}; a blow every {:.3g} s starts the next attack "
+                        "before the attack clip lands the blow, {} s in, so none would land: "
+                        "the largest attack speed that lands every blow is {}",
+                        fields.Where(), value.get<double>(), 100.0 / value.get<double>(),
+                        Champion::anim_attack_lands_by, kMaxAttackSpeed));
+    return fields.Number("atkSpeed", kMinAttackSpeed, kMaxAttackSpeed);
+}
+
 ChampionLevelLook ReadLevelLook(Fields look, const ChampionLook& line) {
     ChampionLevelLook level;
-    level.scale = look.Number("scale", 0.f);
+    level.scale = look.Number("scale", kMinScale, kMaxScale);
     level.tint = look.Color("tint");
     if (!line.bandParts.empty())
         level.band = look.Color("band");
@@ -430,7 +524,8 @@ ChampionLevelLook ReadLevelLook(Fields look, const ChampionLook& line) {
                                 look.Where(), Quoted(entry)));
             if (std::find(level.accessories.begin(), level.accessories.end(), name) !=
                 level.accessories.end())
-                Fail(fmt::format("{}: \"accessories\" names \"{}\" twice", look.Where(), name));
+                Fail(fmt::format("{}: \"accessories\" names \"{}\" twice", look.Where(),
+                                 Printable(name)));
             level.accessories.push_back(name);
         }
     }
@@ -451,7 +546,7 @@ LevelDescription ReadLevel(const json& value, const std::string& where, int expe
     Fields fields(value, where);
     LevelDescription level;
     level.asset = fields.Text("asset");
-    fields.SetWhere(fmt::format("{} ({})", where, level.asset));
+    fields.SetWhere(fmt::format("{} ({})", where, Printable(level.asset)));
     const int number = fields.Whole("level", 1, kMaxLevels);
     if (number != expectedLevel)
         Fail(
@@ -463,10 +558,10 @@ LevelDescription ReadLevel(const json& value, const std::string& where, int expe
     level.stars = fields.Whole("stars", 0);
     level.damage = fields.Whole("damage", 1);
     level.hp = fields.Whole("hp", 1);
-    level.atkRange = fields.Number("atkRange", 0.f);
-    level.atkSpeed = fields.Number("atkSpeed", 0.f);
-    level.moveSpeed = fields.Number("moveSpeed", 0.f);
-    level.projectileMoveSpeed = fields.Number("projectileMoveSpeed", 0.f);
+    level.atkRange = fields.Positive("atkRange", kMaxRange);
+    level.atkSpeed = ReadAttackSpeed(fields);
+    level.moveSpeed = fields.Number("moveSpeed", kMinSpeed, kMaxSpeed);
+    level.projectileMoveSpeed = fields.Number("projectileMoveSpeed", kMinSpeed, kMaxSpeed);
     level.look = ReadLevelLook(fields.Object("look"), line);
     fields.CheckNoOtherKeys();
     return level;
@@ -475,7 +570,7 @@ LevelDescription ReadLevel(const json& value, const std::string& where, int expe
 LineDescription ReadLine(const std::filesystem::path& folder, const std::string& relative,
                          int index) {
     LineDescription line;
-    line.file = (folder / relative).string();
+    line.file = Shown(folder / relative);
     const json file = ReadJson(folder / relative);
     Fields fields(file, line.file);
     line.asset = fields.Text("asset");
@@ -484,7 +579,7 @@ LineDescription ReadLine(const std::filesystem::path& folder, const std::string&
         Fail(
             fmt::format("{}: uid \"{}\" does not match the line's place {} in "
                         "\"championLines\"; the uid must be the digit of that place",
-                        line.file, line.uid, index));
+                        line.file, Printable(line.uid), index));
     line.unique_name = fields.Text("unique_name");
     line.display_name = fields.Text("display_name");
     line.look = ReadChampionLook(fields.Object("template"));
@@ -508,7 +603,7 @@ LineDescription ReadLine(const std::filesystem::path& folder, const std::string&
 SoundDescription ReadSound(Fields fields) {
     SoundDescription sound;
     sound.clip = fields.Text("clip");
-    sound.length = fields.Number("length", 0.f);
+    sound.length = fields.Positive("length", kMaxSeconds);
     fields.CheckNoOtherKeys();
     return sound;
 }
@@ -523,11 +618,14 @@ EnvironmentDescription ReadEnvironment(const json& value, const std::string& whe
     environment.scenery.groundColor = scenery.Color("groundColor");
     environment.scenery.skyColor = scenery.Color("skyColor");
     const json& props = scenery.List("props");
+    if (props.size() > kMaxProps)
+        Fail(fmt::format("{}: \"props\" holds {} props; a scenery has at most {}", scenery.Where(),
+                         props.size(), kMaxProps));
     for (size_t i = 0; i < props.size(); ++i) {
         Fields prop(props[i], fmt::format("{}.props[{}]", scenery.Where(), i));
         SceneryProp added;
         added.name = prop.Text("name");
-        added.look = ReadShape(prop);
+        added.look = ReadShape(prop, kMaxWorldSize);
         prop.CheckNoOtherKeys();
         environment.scenery.props.push_back(std::move(added));
     }
@@ -553,7 +651,7 @@ DrawBoardLook ReadDrawBoard(Fields fields) {
     if (board.activeSlots.size() < 2)
         Fail(fmt::format("{}: \"activeSlots\" needs at least two slots, or nothing can be merged",
                          fields.Where()));
-    board.neighborDistance = fields.Number("neighborDistance", 0.f);
+    board.neighborDistance = fields.Positive("neighborDistance", kMaxWorldSize);
     board.isDrawLine = fields.Flag("isDrawLine");
     fields.CheckNoOtherKeys();
     return board;
@@ -612,7 +710,7 @@ std::vector<std::string> ReadLevelList(const std::filesystem::path& path) {
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
     if (lines.empty())
-        Fail(fmt::format("{}: holds no level; the game needs at least one", path.string()));
+        Fail(fmt::format("{}: holds no level; the game needs at least one", Shown(path)));
     return lines;
 }
 
@@ -630,10 +728,10 @@ void CheckGroup(const std::string& where, int slot, const std::string& group,
                          slot, group, line, lines.size()));
     const int count = static_cast<int>(lines[line].levels.size());
     if (level > count)
-        Fail(
-            fmt::format("{}: group {} \"{}\" names level {} of line {} ({}), which has only {} "
-                        "levels",
-                        where, slot, group, level, line, lines[line].display_name, count));
+        Fail(fmt::format(
+            "{}: group {} \"{}\" names level {} of line {} ({}), which has only {} "
+            "levels",
+            where, slot, group, level, line, Printable(lines[line].display_name), count));
 }
 
 void CheckBoardString(const std::string& where, const std::string& board,
@@ -646,7 +744,7 @@ void CheckBoardString(const std::string& where, const std::string& board,
                             [](char c) { return !std::isdigit(static_cast<unsigned char>(c)); });
     if (bad != board.end())
         Fail(fmt::format("{}: character {} is '{}'; a board string holds digits only", where,
-                         bad - board.begin() + 1, *bad));
+                         bad - board.begin() + 1, Printable(std::string_view(&*bad, 1))));
     for (int slot = 0; slot < kBoardSlots; ++slot)
         CheckGroup(where, slot, board.substr(slot * kGroupLength, kGroupLength), lines);
     if (board == std::string(length, '0'))
@@ -661,7 +759,7 @@ void CheckAssetNames(const ContentDescription& content, const std::string& gameF
     auto claim = [&](const std::string& name, const std::string& owner) {
         auto [found, added] = owners.emplace(name, owner);
         if (!added)
-            Fail(fmt::format("{}: asset name \"{}\" is already used by {}", owner, name,
+            Fail(fmt::format("{}: asset name \"{}\" is already used by {}", owner, Printable(name),
                              found->second));
     };
     for (const LineDescription& line : content.lines) {
@@ -686,7 +784,36 @@ void CheckDrawBoards(const ContentDescription& content, const std::string& gameF
             Fail(
                 fmt::format("{}: bonusLevels[{}].drawBoard needs level {} of line 0 ({}), which "
                             "has only {} levels",
-                            gameFile, i, needed, melee.display_name, levels));
+                            gameFile, i, needed, Printable(melee.display_name), levels));
+    }
+}
+
+// Champions stand apart by their body capsules (radius × scale), and a blow reaches only
+// atkRange from the middle of one body to the middle of the other: a champion whose range
+// does not reach past its own body and the widest body of the game would walk up to such a
+// foe and never strike it, and the fight would not end.
+void CheckReach(const ContentDescription& content) {
+    float widest = 0.f;
+    std::string widestName;
+    for (const LineDescription& line : content.lines)
+        for (const LevelDescription& level : line.levels)
+            if (const float radius = line.look.bodyRadius * level.look.scale; radius > widest) {
+                widest = radius;
+                widestName = level.asset;
+            }
+    for (const LineDescription& line : content.lines) {
+        for (size_t i = 0; i < line.levels.size(); ++i) {
+            const LevelDescription& level = line.levels[i];
+            const float own = line.look.bodyRadius * level.look.scale;
+            if (level.atkRange > own + widest)
+                continue;
+            Fail(
+                fmt::format("{}: levels[{}] ({}): \"atkRange\" is {}; it must be more than {:.4g} "
+                            "to reach a foe it touches: its own body radius {:.4g} (bodyRadius × "
+                            "scale) and the widest body, {:.4g} of {}",
+                            line.file, i, Printable(level.asset), level.atkRange, own + widest, own,
+                            widest, Printable(widestName)));
+        }
     }
 }
 
@@ -695,13 +822,13 @@ std::string ReadLink(Fields& game, const std::string& key, const std::string& ga
     std::string link = game.Text(key);
     if (!engine::Browser::IsOpenable(link))
         Fail(fmt::format("{}: \"{}\" must be an http or https address, not \"{}\"", gameFile, key,
-                         link));
+                         Printable(link)));
     return link;
 }
 
 ContentDescription ReadContent(const std::filesystem::path& folder) {
     const std::filesystem::path gamePath = folder / "game.json";
-    const std::string gameFile = gamePath.string();
+    const std::string gameFile = Shown(gamePath);
     const json gameJson = ReadJson(gamePath);
     Fields game(gameJson, gameFile);
     ContentDescription content;
@@ -724,11 +851,12 @@ ContentDescription ReadContent(const std::filesystem::path& folder) {
     const std::filesystem::path levelsPath = folder / "levels.txt";
     content.glds = ReadLevelList(levelsPath);
     for (size_t i = 0; i < content.glds.size(); ++i)
-        CheckBoardString(fmt::format("{} line {}", levelsPath.string(), i + 1), content.glds[i],
+        CheckBoardString(fmt::format("{} line {}", Shown(levelsPath), i + 1), content.glds[i],
                          content.lines);
 
     CheckAssetNames(content, gameFile);
     CheckDrawBoards(content, gameFile);
+    CheckReach(content);
     return content;
 }
 
@@ -799,7 +927,7 @@ GameDatabase* ContentLoader::Load(engine::World& world, const std::filesystem::p
         error = e.message;
     } catch (const std::exception& e) {
         // Only a fault of the loader itself lands here; say so instead of crashing the game.
-        error = fmt::format("{}: could not be read: {}", folder.string(), e.what());
+        error = fmt::format("{}: could not be read: {}", Shown(folder), Printable(e.what(), 200));
     }
     return nullptr;
 }

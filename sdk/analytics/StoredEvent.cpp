@@ -27,7 +27,9 @@ json ParametersValue(const std::vector<EventParameter>& parameters) {
 bool ParseParameter(const json& entry, EventParameter& parameter) {
     if (!entry.is_object() || entry.size() != 1)
         return false;
-    const auto& [name, kind] = *entry.items().begin();
+    const auto first = entry.begin();
+    const std::string& name = first.key();
+    const json& kind = first.value();
     if (!kind.is_object() || kind.size() != 1)
         return false;
     parameter.name = name;

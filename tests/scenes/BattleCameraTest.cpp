@@ -93,6 +93,9 @@ TEST(BattleCamera, InTheFightEveryLivingFighterStaysInViewAndTheCrowdFillsIt) {
         }
     }
     EXPECT_FALSE(fight.IsGameStared()) << "the fight ended";
+    const glm::vec3 atTheEnd = battle.Camera().GetTransform().Position();
+    battle.headless.Step(60);
+    EXPECT_EQ(battle.Camera().GetTransform().Position(), atTheEnd) << "the view holds";
 }
 
 TEST(BattleCamera, AFramingTouchesTheBandOnOneAxisAndCentresTheOther) {

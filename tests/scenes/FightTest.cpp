@@ -13,6 +13,8 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/gameplay/ChampionData.h"
+#include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
@@ -163,6 +165,30 @@ TEST(Fight, AShotLandingAfterTheLostFightLeavesItLost) {
     const UIManager& hud = *UIManager::Instance();
     EXPECT_TRUE(hud.loseResult->GetSceneObject().IsActiveSelf());
     EXPECT_FALSE(hud.winResult->GetSceneObject().IsActiveSelf());
+}
+
+// The content allows attack speeds up to the one at which the attack clip still lands its blow
+// before the next attack starts: at that speed every blow lands.
+TEST(Fight, AtTheLargestAttackSpeedEveryBlowLands) {
+    Game game;
+    game.db->championOrigins[0]->upgradeTree[0]->atkSpeed = 181.8f;
+    GPMerge& mode =
+        game.Arrange(Fighting(0, "000000000000000000000000000000000000001000000",
+                              std::string("000000101000000000000000000000000000000000000")));
+    Champion& striker = *mode.playerBoard->slots[12]->Unit();
+    Champion& target = *mode.enemyBoard->slots[2]->Unit();
+    int hits = 0;
+    target.onSufferDamage.AddListener([&](Champion&, int) { ++hits; });
+    GPExecutor::Instance()->StartGame();
+    int blows = 0;
+    for (float seen = striker.lastBlowTime; mode.IsGameStared(); game.headless.Step())
+        if (striker.lastBlowTime != seen) {
+            seen = striker.lastBlowTime;
+            ++blows;
+        }
+    EXPECT_TRUE(mode.isWin);
+    EXPECT_EQ(blows, 8) << "80 health at 10 a blow";
+    EXPECT_EQ(hits, blows);
 }
 
 TEST(Fight, TheSameSeedGivesTheSameFight) {

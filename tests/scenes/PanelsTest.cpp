@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "engine/Audio.h"
@@ -12,6 +13,8 @@
 #include "engine/RecordingAudioDevice.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
+#include "engine/Screen.h"
+#include "engine/Selectable.h"
 #include "engine/StoredSettings.h"
 #include "engine/TextLabel.h"
 #include "engine/Toggle.h"
@@ -216,6 +219,40 @@ TEST(BackKey, ClosesEachHudPanelAndTheirButtonsDoToo) {
         }
     }
     EXPECT_EQ(level.world.GetTime().TimeScale(), 1.f);
+}
+
+TEST(BackKey, TapsAnywhereAndBackPressesInAnyOrderKeepThePauseAndTheStackTrue) {
+    Level level;
+    std::mt19937 random(7);
+    const glm::vec2 screen(level.world.GetService<engine::Screen>().Size());
+    const auto quit = level.QuitPrompt()
+                          .FindChild("Panel/Quit")
+                          ->GetComponent<engine::RectTransform>()
+                          ->ScreenRect();
+    for (int step = 0; step < 600; ++step) {
+        // Half the taps land on some widget that is shown, the others anywhere.
+        glm::vec2 at{std::uniform_real_distribution<float>(0.f, screen.x)(random),
+                     std::uniform_real_distribution<float>(0.f, screen.y)(random)};
+        std::vector<const engine::RectTransform*> widgets;
+        for (const engine::Selectable* widget : level.world.FindObjectsOfType<engine::Selectable>())
+            if (const auto* rect = widget->GetSceneObject().GetComponent<engine::RectTransform>())
+                widgets.push_back(rect);
+        if (random() % 2 == 0 && !widgets.empty())
+            at = widgets[random() % widgets.size()]->ScreenRect().Center();
+        if (random() % 10 == 0)
+            level.input.PressKey(engine::Key::Escape);
+        else if (!quit.Contains(at))  // the one tap that ends the walk
+            level.input.Tap(at);
+        level.input.StepUntilDone();
+        level.headless.Step(static_cast<int>(random() % 12));
+        const bool settingsOpen = level.Shown("Settings Panel");
+        ASSERT_EQ(level.Settings().IsPause(),
+                  settingsOpen &&
+                      !level.Settings().settingsPanel->GetComponent<Orvane::BackObj>()->isDoOffed)
+            << "step " << step;
+        for (const Orvane::BackObj* open : Orvane::BaseScene::BackStack())
+            ASSERT_TRUE(open->GetSceneObject().IsActiveInHierarchy()) << open->GetName();
+    }
 }
 
 TEST(CardCollection, ShowsEveryLevelLockedUntilMergedAndReopensOnTheLastTab) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "game/core/ApplicationStart.h"
@@ -171,17 +173,31 @@ protected:
     }
 };
 
-TEST_F(StartHook, ASceneUnloadBeforeAnyMessageStillEndsWithAMadeRouter) {
-    if (ServiceFactory::Instance().Resolve<MessageRouter>(true))
-        GTEST_SKIP() << "needs a process that has not made the router yet (ctest runs each test "
-                        "in its own)";
-    HeadlessWorld headless;
-    Orvane::ApplicationStart::OnStartBeforeSceneLoad(headless.World());
-    EXPECT_EQ(ServiceFactory::Instance().Resolve<MessageRouter>(true), nullptr);
+// The start hook, then a scene unload before any message: prints whether the router existed
+// before, after the hook and after the unload, and whether the registry kept it.
+void ReportAFirstUnload() {
+    ServiceFactory& registry = ServiceFactory::Instance();
+    const bool before = registry.Resolve<MessageRouter>(true) != nullptr;
+    bool afterTheHook = false;
+    bool afterTheUnload = false;
+    {
+        HeadlessWorld headless;
+        Orvane::ApplicationStart::OnStartBeforeSceneLoad(headless.World());
+        afterTheHook = registry.Resolve<MessageRouter>(true) != nullptr;
+        headless.LoadScene("one", [](engine::Scene&) {});
+        afterTheUnload = registry.Resolve<MessageRouter>(true) != nullptr;
+    }
+    std::fprintf(stderr, "router before %d, after the hook %d, after the unload %d, kept %d\n",
+                 before, afterTheHook, afterTheUnload, !registry.IsEmpty());
+}
 
-    headless.LoadScene("one", [](engine::Scene&) {});
-    EXPECT_NE(ServiceFactory::Instance().Resolve<MessageRouter>(true), nullptr);
-    EXPECT_FALSE(ServiceFactory::Instance().IsEmpty());
+// Only a process that has not made the router yet shows the unload making it, and earlier
+// tests in this process may have made it: the case runs in a process of its own (the test
+// binary started again for this test alone).
+TEST_F(StartHook, ASceneUnloadBeforeAnyMessageStillEndsWithAMadeRouter) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT((ReportAFirstUnload(), std::exit(0)), testing::ExitedWithCode(0),
+                "router before 0, after the hook 0, after the unload 1, kept 1");
 }
 
 TEST_F(StartHook, EveryWorldGetsOneUnloadListenerThatResetsTheRegistry) {

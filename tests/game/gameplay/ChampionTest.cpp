@@ -41,9 +41,6 @@ protected:
         headless.Step();
         return champ;
     }
-    fight_testing::SimpleBattle& Battle() {
-        return world.CreateObject("Battle").AddComponent<fight_testing::SimpleBattle>();
-    }
     float GameTime() { return static_cast<float>(world.GetTime().GameTime()); }
 
     testing_support::HeadlessWorld headless;
@@ -172,7 +169,7 @@ TEST_F(ChampionTest, BlowsCycleTheAttackVariantsAndStampTheGameTime) {
 TEST_F(ChampionTest, AttackSpeedFiftyStrikesEveryTwoSecondsThroughTheHitKeyFrame) {
     Champion& attacker = Fighter("Attacker", {0, 0, 0}, {.damage = 7, .atkSpeed = 50.f});
     Champion& dummy = Fighter("Dummy", {1.2f, 0, 0}, {.hp = 1000, .atkSpeed = 0.f});
-    fight_testing::SimpleBattle& battle = Battle();
+    fight_testing::Battle battle(world);
     battle.Join(attacker, 0);
     battle.Join(dummy, 1);
     std::vector<float> hits;
@@ -198,6 +195,30 @@ TEST_F(ChampionTest, AttackSpeedFiftyStrikesEveryTwoSecondsThroughTheHitKeyFrame
         EXPECT_NEAR(hits[i] - blows[i], fight_testing::kKeyFrameSeconds, 2 * frame);
     }
     EXPECT_EQ(dummy.currHP, 1000 - 21);
+}
+
+// The battle mode takes a fallen champion out of the fight at once, ends the fight in the next
+// pass with the outcome it has then, lets the survivor dance and puts the fallen away 10 s on.
+TEST_F(ChampionTest, ADeathEndsTheFightInTheBattleModeAndTheFallenLeaveTenSecondsLater) {
+    Champion& attacker = Fighter("Attacker", {0, 0, 0}, {.damage = 10});
+    Champion& dummy = Fighter("Dummy", {1.2f, 0, 0}, {.hp = 20, .atkSpeed = 0.f});
+    fight_testing::Battle battle(world);
+    battle.Join(attacker, 0);
+    battle.Join(dummy, 1);
+    for (int frame = 0; battle.mode.IsGameStared() && frame < 600; ++frame)
+        headless.Step();
+
+    EXPECT_FALSE(battle.mode.IsGameStared());
+    EXPECT_TRUE(battle.mode.isWin);
+    EXPECT_EQ(battle.mode.damageDealt, 20);
+    EXPECT_EQ(dummy.state, State::DEAD);
+    EXPECT_TRUE(battle.mode.enemyChamps.empty());
+    EXPECT_EQ(battle.mode.allChamps.size(), 1u);
+    EXPECT_TRUE(attacker.animator->GetBool(Champion::anim_victory));
+    headless.StepSeconds(9.5);
+    EXPECT_TRUE(dummy.GetSceneObject().IsActiveSelf());
+    headless.StepSeconds(0.6);
+    EXPECT_FALSE(dummy.GetSceneObject().IsActiveSelf());
 }
 
 TEST_F(ChampionTest, PoolHoldsOneFlightAndOneDisposalPerCooldown) {

@@ -264,7 +264,61 @@ TEST(ContentLoader, ABrokenCopyIsRejectedWithTheFileTheEntryAndTheRuleAndMakesNo
          [](const ContentCopy& c) {
              c.EditJson("champions/tinbolt.json", [](json& j) { j["levels"][0]["atkSpeed"] = 0; });
          },
-         {"levels[0] (Tinbolt_01): \"atkSpeed\" is 0; it must be above 0"}},
+         {"levels[0] (Tinbolt_01): \"atkSpeed\" is 0; it must be from 1 to 181.8"}},
+        {"an attack speed at which no blow lands",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/fuzzle.json", [](json& j) { j["levels"][2]["atkSpeed"] = 300; });
+         },
+         {"levels[2] (Fuzzle_03): \"atkSpeed\" is 300;", "0.55 s in",
+          "the largest attack speed that lands every blow is 181.8"}},
+        {"a range above 0 that the game would keep as 0",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/tinbolt.json",
+                        [](json& j) { j["levels"][4]["atkRange"] = 1e-50; });
+         },
+         {"levels[4] (Tinbolt_05): \"atkRange\" is 1e-50, which the game keeps as 0; it must be "
+          "above 0"}},
+        {"a speed at which no fight can end",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/fuzzle.json",
+                        [](json& j) { j["levels"][0]["moveSpeed"] = 1e30; });
+         },
+         {"levels[0] (Fuzzle_01): \"moveSpeed\" is 1e+30; it must be from 0.1 to 100"}},
+        {"an offset past what a float holds",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/fuzzle.json", [](json& j) {
+                 j["template"]["bodyParts"][1]["offset"] = {0, 1e39, 0};
+             });
+         },
+         {"template.bodyParts[1]: \"offset\" must be three numbers [x, y, z] from -10 to 10"}},
+        {"more body parts than a figure can draw",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/tinbolt.json", [](json& j) {
+                 json& parts = j["template"]["bodyParts"];
+                 while (parts.size() < 1000)
+                     parts.push_back(parts.back());
+             });
+         },
+         {"tinbolt.json.template: \"bodyParts\" holds 1000 parts; a champion has 1 to 64"}},
+        {"a champion too wide for its own reach",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/fuzzle.json",
+                        [](json& j) { j["levels"][0]["look"]["scale"] = 5; });
+         },
+         {"fuzzle.json: levels[0] (Fuzzle_01): \"atkRange\" is 1.2; it must be more than 4 to "
+          "reach a foe it touches"}},
+        {"lists nested 85,000 deep",
+         [](const ContentCopy& c) {
+             c.Write("game.json", std::string(85000, '[') + std::string(85000, ']'));
+         },
+         {"game.json: lists and objects are nested more than 64 deep"}},
+        {"a long name full of control bytes",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/fuzzle.json", [](json& j) {
+                 j["template"]["bodyParts"][0]["shape"] = "\x01\x1b[2J" + std::string(5000, 'x');
+             });
+         },
+         {"\"shape\" is \"\\x01\\x1b[2Jxxx", "xxx...\"; it must be box"}},
         {"a misspelt field",
          [](const ContentCopy& c) {
              c.EditJson("champions/fuzzle.json", [](json& j) { j["levels"][0]["moveSped"] = 2.0; });
@@ -372,6 +426,7 @@ TEST(ContentLoader, ABrokenCopyIsRejectedWithTheFileTheEntryAndTheRuleAndMakesNo
                                                            << error;
         EXPECT_EQ(error.rfind(copy.Dir().string(), 0), 0u) << "starts with the file: " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
+        EXPECT_LT(error.size(), 600u) << "a short line";
         EXPECT_TRUE(headless.World().FindAllObjectsOfType<GameDatabase>().empty());
         EXPECT_TRUE(headless.World().FindAllObjectsOfType<ChampionData>().empty());
         EXPECT_TRUE(headless.World().FindAllObjectsOfType<engine::AudioClip>().empty());

@@ -25,6 +25,8 @@
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/DealDamageAreaOfEffect.h"
 #include "game/gameplay/DealDamageSingleTarget.h"
+#include "game/gameplay/GPMerge.h"
+#include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/Projectile.h"
 #include "game/gameplay/TrajectoryArc.h"
 #include "game/gameplay/TrajectoryLinear.h"
@@ -32,8 +34,8 @@
 
 // Small hand-built fighters: a capsule body with a champion, an animated model whose one attack
 // clip reaches its hit or release point a quarter second in, a health bar, a level label, two
-// weapons and a projectile spawn point; projectile templates with a chosen flight path; and a
-// bare battle loop that routes attacks, shots and deaths the way the battle mode does.
+// weapons and a projectile spawn point; projectile templates with a chosen flight path; and the
+// real battle mode to fight them in.
 namespace fight_testing {
 
 inline constexpr float kAttackClipSeconds = 0.5f;
@@ -172,67 +174,39 @@ inline Champion& BuildFighter(engine::World& world, const std::string& name, Cha
     return champ;
 }
 
-// The battle mode's routing, and nothing else: a logic pass over all fighters while both sides
-// stand, and the projectile step every frame.
-class SimpleBattle : public engine::Behaviour {
+// Calls the battle mode's logic pass every frame while the fight runs, as the scene's game-flow
+// controller does.
+class FightLoop : public engine::Behaviour {
 public:
-    // Puts a champion into the fight on a side.
-    void Join(Champion& champ, int team) {
-        champ.teamID = team;
-        champ.Activate();
-        champ.onDoAttack.AddListener(this, &SimpleBattle::OnDoAttack);
-        champ.onFireProjectile.AddListener(this, &SimpleBattle::OnFireProjectile);
-        champ.onDead.AddListener(this, &SimpleBattle::OnDead);
-        (team == 0 ? players : enemies).emplace_back(champ);
-        all.emplace_back(champ);
-    }
-
-    Champion::Roster players;
-    Champion::Roster enemies;
-    Champion::Roster all;
-    std::vector<engine::Ref<Projectile>> inFlight;
-    bool updateAll = true;
-    bool running = true;
+    engine::Ref<GPMerge> mode;
 
 protected:
     void OnFrame() override {
-        if (running)
-            LogicPass();
-        Projectile::AdvanceAll(inFlight);
+        if (mode && mode->IsGameStared())
+            mode->CheckGameLogic();
+    }
+};
+
+// The real battle mode over hand-built fighters, without boards or HUD: the fight is running
+// from the start, and Join puts a champion into it as the mode's fight start does with the
+// champions of a board. What the mode does from there (logic passes, projectiles, deaths, the
+// end of the fight and its outcome) is the game's own code.
+struct Battle {
+    explicit Battle(engine::World& world)
+        : mode(world.CreateObject("Battle").AddComponent<GPMerge>()) {
+        if (world.FindAllObjectsOfType<GameDatabase>().empty())
+            world.CreateAsset<GameDatabase>("GameDatabase");
+        mode.GetSceneObject().AddComponent<FightLoop>().mode = mode;
+        mode.GPBase::OnStartGame();
+        mode.updateAllUnit = true;
+    }
+    // Puts a champion into the fight on a side (team 0 the player, 1 the enemy).
+    void Join(Champion& champ, int team) {
+        mode.AddChampToList(champ, team == 0 ? mode.playerChamps : mode.enemyChamps, team);
+        mode.totalEnemyHP = GPMerge::GetTotalHP(mode.enemyChamps);
     }
 
-private:
-    void LogicPass() {
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            Champion* champ = all[i].Get();
-            if (!champ)
-                continue;
-            if (updateAll)
-                champ->state = Champion::State::IDLE;
-            champ->BattleStep(champ->teamID == 0 ? enemies : players);
-        }
-        if (players.empty() || enemies.empty()) {
-            running = false;
-            for (const engine::Ref<Champion>& survivor : all)
-                if (survivor)
-                    survivor->DanceVictory();
-        }
-        updateAll = false;
-    }
-    void OnDoAttack(Champion& champ) { champ.StrikeTarget(); }
-    void OnFireProjectile(Champion& champ) {
-        if (Projectile* projectile = champ.LaunchProjectile())
-            inFlight.emplace_back(projectile);
-    }
-    void OnDead(Champion& champ) {
-        champ.onDead.RemoveListener(this, &SimpleBattle::OnDead);
-        const auto same = [&](const engine::Ref<Champion>& c) { return c == &champ; };
-        std::erase_if(all, same);
-        std::erase_if(champ.teamID == 0 ? players : enemies, same);
-        champ.onDoAttack.RemoveListener(this, &SimpleBattle::OnDoAttack);
-        champ.onFireProjectile.RemoveListener(this, &SimpleBattle::OnFireProjectile);
-        updateAll = true;
-    }
+    GPMerge& mode;
 };
 
 }  // namespace fight_testing

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/analytics/FirebaseManager.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/GameSaveFileExtend.h"
 #include "game/core/SaveLoad.h"
@@ -48,6 +49,11 @@ struct GameFlow {
             executor.gameplaySceneIndex = 1;
             executor.bonusLevelSceneIndex = 2;
         };
+        // The analytics service, which the start-up makes before the first level: made here for
+        // this world, as the one of an earlier test's world went with it.
+        engine::SceneObject& analytics = world.CreateObject("Analytics");
+        analytics.AddComponent<Orvane::FirebaseManager>();
+        analytics.MarkSurviveSceneLoads();
         world.RegisterScene("Loading", [](engine::Scene&) {});
         world.RegisterScene("Battle", gameplayScene);
         world.RegisterScene("Bonus", gameplayScene);

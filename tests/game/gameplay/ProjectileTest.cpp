@@ -309,7 +309,7 @@ TEST_F(ProjectileTest, ARangedChampionHitsFromAfarInABattle) {
     Champion& dummy =
         fight_testing::BuildFighter(world, "Dummy", dummyData, {.position = {0, 0, 4}});
     headless.Step();
-    auto& battle = world.CreateObject("Battle").AddComponent<fight_testing::SimpleBattle>();
+    fight_testing::Battle battle(world);
     battle.Join(archer, 0);
     battle.Join(dummy, 1);
     std::vector<float> hitTimes;
@@ -320,7 +320,7 @@ TEST_F(ProjectileTest, ARangedChampionHitsFromAfarInABattle) {
     ASSERT_EQ(hitTimes.size(), 2u) << "blows at 1 s and 2 s";
     EXPECT_EQ(dummy.currHP, 100 - 18);
     EXPECT_GT(hitTimes[0], 1.f + fight_testing::kKeyFrameSeconds);
-    EXPECT_TRUE(battle.inFlight.empty());
+    EXPECT_TRUE(battle.mode.allProjectiles.empty());
     EXPECT_EQ(archer.state, State::ATTACKING);
 }
 

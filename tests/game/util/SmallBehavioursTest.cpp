@@ -57,7 +57,9 @@ TEST(SmallBehaviours, FixedPositionAndRotationHoldAgainstAMovingParent) {
     ExpectNear(label.GetTransform().Position(), {2, 2, 2});
 }
 
-TEST(SmallBehaviours, BillboardFacesTheWayTheMainCameraLooks) {
+// Also when it rides on a champion that turns every frame and nothing else looks at it in
+// between, as a health bar does.
+TEST(SmallBehaviours, BillboardFacesTheWayTheMainCameraLooksAlsoUnderATurningParent) {
     HeadlessWorld headless;
     engine::World& world = headless.World();
     engine::SceneObject& camera = world.CreateObject("camera");
@@ -66,6 +68,15 @@ TEST(SmallBehaviours, BillboardFacesTheWayTheMainCameraLooks) {
     engine::SceneObject& bar = world.CreateObject("health bar");
     bar.AddComponent<Billboard>();
     headless.Step();
+    ExpectNear(bar.GetTransform().Forward(), glm::normalize(glm::vec3(0, -1, 1)));
+
+    engine::SceneObject& champion = world.CreateObject("champion");
+    bar.SetParent(&champion);
+    for (int frame = 1; frame <= 5; ++frame) {
+        champion.GetTransform().SetRotation(
+            glm::angleAxis(glm::radians(30.f * frame), glm::vec3(0, 1, 0)));
+        headless.Step();
+    }
     ExpectNear(bar.GetTransform().Forward(), glm::normalize(glm::vec3(0, -1, 1)));
 }
 
