@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -28,13 +29,15 @@ constexpr std::chrono::milliseconds kProgressInterval{100};
 
 void Print(const AutoPlayer::Fight& fight, bool json, std::ostream& out) {
     const char* result = fight.won ? "win" : "lose";
+    const char* mode = fight.draw ? "draw" : "battle";
     if (json)
         out << fmt::format(
-            "{{\"level\":{},\"result\":\"{}\",\"gold\":{},\"board\":\"{}\",\"frames\":{}}}\n",
-            fight.level, result, fight.gold, fight.board, fight.frames);
+            "{{\"level\":{},\"mode\":\"{}\",\"result\":\"{}\",\"gold\":{},\"board\":\"{}\","
+            "\"frames\":{}}}\n",
+            fight.level, mode, result, fight.gold, fight.board, fight.frames);
     else
-        out << fmt::format("level: {}  result: {}  gold: {}  board: {}  frames: {}\n", fight.level,
-                           result, fight.gold, fight.board, fight.frames);
+        out << fmt::format("level: {}  mode: {}  result: {}  gold: {}  board: {}  frames: {}\n",
+                           fight.level, mode, result, fight.gold, fight.board, fight.frames);
     out.flush();
 }
 
@@ -80,6 +83,12 @@ void AutoplayCommand::AddOptions(CLI::App& subcommand) {
         ->check(CLI::PositiveNumber);
     subcommand.add_option("--seed", seed_, "Seed of the game's randomness (default: 1)")
         ->check(CLI::NonNegativeNumber);
+    subcommand
+        .add_option("--bonus", bonus_,
+                    "Answer to a bonus-level offer: decline (default) or accept, which plays it")
+        ->type_name("accept|decline")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, AutoPlayer::Bonus>{
+            {"accept", AutoPlayer::Bonus::Accept}, {"decline", AutoPlayer::Bonus::Decline}}));
     subcommand.add_flag("--json", json_, "Print one JSON object per fight");
 }
 
@@ -97,7 +106,7 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
     world->GetService<engine::Random>().Seed(seed_);
     world->LoadScene(scenes::kMainScene);
 
-    AutoPlayer bot(*world, levels_);
+    AutoPlayer bot(*world, levels_, bonus_);
     ProgressLine progress(out, !json_ && IsTerminal(out));
     bot.onFightDone.AddListener([&](const AutoPlayer::Fight& fight) {
         progress.Clear();

@@ -125,7 +125,7 @@ void BuildBattleScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
-    BuildHud(world, executor, player);
+    BuildTutorial(world, BuildHud(world, executor, player), mode);
 }
 
 }  // namespace scenes

@@ -16,6 +16,8 @@
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeDraw.h"
+#include "game/ui/GameTutorial.h"
+#include "game/ui/UIManager.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Hud.h"
 
@@ -102,7 +104,8 @@ void BuildBonusScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
-    BuildBonusHud(world, executor, mode);
+    UIManager& hud = BuildBonusHud(world, executor, mode);
+    mode.tutorial = hud.GetSceneObject().AddComponent<GameTutorial>();
 }
 
 }  // namespace scenes

@@ -1,6 +1,9 @@
 #pragma once
 
 class GPExecutor;
+class GPMerge;
+class GameTutorial;
+class UIManager;
 class GPMergeDraw;
 class MergeChamp;
 namespace engine {
@@ -14,10 +17,13 @@ namespace scenes {
 // player's board), the start button (which starts the fight through the level controller), the
 // pop-ups (new environment, first merge, rate prompt, bonus offer, advertisement notice) and the
 // win and lose panels with their multiplier wheels, all pop-ups hidden until they are called.
-void BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard);
+UIManager& BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard);
+// The first-run tutorial of the battle scene on the HUD's canvas: the dim cover, the free
+// tutorial buy buttons, the pulsing hand over them and the drag and merge hands over the board.
+GameTutorial& BuildTutorial(engine::World& world, UIManager& hud, GPMerge& mode);
 // The bonus scene's HUD: the title, the gold, the environment pictures, a line that tells the
 // player to draw (gone once the fight starts), the win and lose panels and the advertisement
 // notice. No shop and no start button: the fight starts on its own after the merge.
-void BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode);
+UIManager& BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode);
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -201,6 +202,7 @@ struct LineDescription {
     std::string display_name;
     ChampionLook look;
     std::vector<LevelDescription> levels;
+    std::optional<LevelDescription> weak;  // the first-run tutorial's weakened level 1
 };
 
 struct SoundDescription {
@@ -407,6 +409,8 @@ LineDescription ReadLine(const std::filesystem::path& folder, const std::string&
     for (size_t i = 0; i < levels.size(); ++i)
         line.levels.push_back(ReadLevel(levels[i], fmt::format("{}: levels[{}]", line.file, i),
                                         static_cast<int>(i) + 1));
+    if (const json* weak = fields.Optional("weak"))
+        line.weak = ReadLevel(*weak, line.file + ": weak", 1);
     fields.CheckNoOtherKeys();
     return line;
 }
@@ -506,6 +510,11 @@ std::vector<LineDescription> ReadLines(const std::filesystem::path& folder, Fiel
         if (lines[i].look.attack.style != styles[i])
             Fail(fmt::format("{}: line {} must be the {} line (template.attack.style)",
                              lines[i].file, i, i == 0 ? "melee" : "ranged"));
+        if (!lines[i].weak)
+            Fail(
+                fmt::format("{}: \"weak\" is missing; the first level's enemies of the melee "
+                            "and the ranged line are weakened for a new player",
+                            lines[i].file));
     }
     return lines;
 }
@@ -574,6 +583,8 @@ void CheckAssetNames(const ContentDescription& content, const std::string& gameF
         claim(line.asset, line.file);
         for (size_t i = 0; i < line.levels.size(); ++i)
             claim(line.levels[i].asset, fmt::format("{}: levels[{}]", line.file, i));
+        if (line.weak)
+            claim(line.weak->asset, line.file + ": weak");
     }
     for (size_t i = 0; i < content.environments.size(); ++i)
         claim(content.environments[i].asset, fmt::format("{}: environments[{}]", gameFile, i));
@@ -629,6 +640,23 @@ ContentDescription ReadContent(const std::filesystem::path& folder) {
 
 // --- Making the assets; nothing here can fail ---
 
+ChampionData& CreateLevel(engine::World& world, const LevelDescription& level,
+                          ChampionOrigin& origin) {
+    ChampionData& data = world.CreateAsset<ChampionData>(level.asset);
+    data.display_name = level.display_name;
+    data.icon = level.icon;
+    data.stars = level.stars;
+    data.damage = level.damage;
+    data.hp = level.hp;
+    data.atkRange = level.atkRange;
+    data.atkSpeed = level.atkSpeed;
+    data.moveSpeed = level.moveSpeed;
+    data.projectileMoveSpeed = level.projectileMoveSpeed;
+    data.look = level.look;
+    data.origin = origin;
+    return data;
+}
+
 ChampionOrigin& CreateLine(engine::World& world, const LineDescription& line) {
     ChampionOrigin& origin = world.CreateAsset<ChampionOrigin>(line.asset);
     origin.uid = line.uid;
@@ -637,18 +665,7 @@ ChampionOrigin& CreateLine(engine::World& world, const LineDescription& line) {
     origin.look = line.look;
     ChampionData* previous = nullptr;
     for (const LevelDescription& level : line.levels) {
-        ChampionData& data = world.CreateAsset<ChampionData>(level.asset);
-        data.display_name = level.display_name;
-        data.icon = level.icon;
-        data.stars = level.stars;
-        data.damage = level.damage;
-        data.hp = level.hp;
-        data.atkRange = level.atkRange;
-        data.atkSpeed = level.atkSpeed;
-        data.moveSpeed = level.moveSpeed;
-        data.projectileMoveSpeed = level.projectileMoveSpeed;
-        data.look = level.look;
-        data.origin = origin;
+        ChampionData& data = CreateLevel(world, level, origin);
         data.prevUpgrade = previous;
         if (previous)
             previous->nextUpgrade = data;
@@ -656,6 +673,8 @@ ChampionOrigin& CreateLine(engine::World& world, const LineDescription& line) {
         previous = &data;
     }
     origin.init_champion = origin.upgradeTree.front();
+    if (line.weak)
+        origin.weakChampion = CreateLevel(world, *line.weak, origin);
     return origin;
 }
 

@@ -22,6 +22,7 @@
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/MergeChamp.h"
+#include "game/ui/GameTutorial.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
 #include "game/ui/UIResult.h"
@@ -164,7 +165,7 @@ void UIManager::ShowAdNotAvailablePopup() {
 
 void UIManager::PopupBonusLevel() {
     // The first bonus level is played without an advertisement, as the draw-mode tutorial.
-    if (GetWorld().Settings().GetInt("play_draw_mode_first_time", 1) == 1) {
+    if (GameTutorial::DoDrawModeTutorial()) {
         SetActive(bonusLevelPlayTutBtn, true);
         SetActive(bonusLevelGetBtn, false);
     }
