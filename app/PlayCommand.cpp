@@ -14,12 +14,15 @@
 #include "app/GameBoot.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
+#include "engine/Network.h"
 #include "engine/World.h"
+#include "game/dialogs/InternetWatch.h"
 #include "game/tools/AutoPlayer.h"
 #include "platform/GameLoop.h"
 #include "platform/GameWindow.h"
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlSession.h"
+#include "platform/SystemNetwork.h"
 #include "scenes/SceneList.h"
 
 namespace app {
@@ -116,6 +119,8 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
         return kExitUsageError;
     }
     StartSound(*session, *world, mute_);
+    world->GetService<engine::Network>().SetProbe(platform::SystemNetwork::InternetAvailable);
+    Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
     world->LoadScene(scenes::kMainScene);
 

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,9 @@
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
+#include "game/gameplay/MergeChamp.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/UIResult.h"
 #include "platform/FrameTimes.h"
 #include "platform/GameWindow.h"
 #include "platform/SdlSession.h"
@@ -31,65 +35,128 @@ std::string FullBoard(int firstLevel) {
     return board;
 }
 
-// One iteration is one whole frame in a 540x960 window: the world's step with the fight of two
-// full boards (kept from dying, so walking, blows, shots and trails go on), the drawing of the
-// scene, its effects and the HUD, and showing it. Needs a display (run bench/window-frames,
-// which brings its own); the time to the first frame and the frame-time percentiles are
-// reported as counters.
-void BM_WindowBattleFrame(benchmark::State& state) {
-    const auto started = std::chrono::steady_clock::now();
+// The game in a 540x960 window on the real clock's frame steps, from a level's load onwards.
+class WindowedPlay {
+public:
+    WindowedPlay(int level, const std::string& playerBoard, std::string& error) {
+        auto session = platform::SdlSession::Start(error);
+        if (session)
+            window_ = platform::GameWindow::Open({{540, 960}, false, false}, error);
+        if (!window_)
+            return;
+        session_ = std::move(session);
+        engine::Log::SetEnabled(false);
+        world_ = std::make_unique<engine::World>();
+        scenes::SetUpGame(*world_, FUZZBOLT_SOURCE_CONTENT_DIR, error);
+        window_->ApplyScreen(*world_);
+        world_->AddFrameHook(engine::FramePhase::Render, [this] { window_->Draw(*world_); });
+        Kelm::SaveLoad::SaveFile().curGameLevel = level;
+        Kelm::SaveLoad::SaveFile().player_board = playerBoard;
+        world_->LoadScene(scenes::kMainScene);
+        Frame();
+        firstFrameMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+                .count();
+        Frame();
+    }
+    ~WindowedPlay() {
+        world_.reset();
+        engine::Log::SetEnabled(true);
+    }
+    bool Ready() const { return world_ != nullptr; }
+    // One whole frame: the world's step, the drawing and showing it; its time in seconds.
+    double Frame() {
+        const auto start = std::chrono::steady_clock::now();
+        world_->Step();
+        window_->Present();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    void FramesUntil(const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most && !done(); ++i)
+            Frame();
+    }
+    GPMerge& Mode() { return *world_->FindObjectOfType<GPMerge>(); }
+    double FirstFrameMs() const { return firstFrameMs_; }
+
+private:
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::unique_ptr<platform::SdlSession> session_;
+    std::unique_ptr<platform::GameWindow> window_;
+    std::unique_ptr<engine::World> world_;
+    double firstFrameMs_ = 0;
+};
+
+// Times each iteration as one frame of the window and reports the percentiles.
+void MeasureFrames(benchmark::State& state, WindowedPlay& play) {
+    platform::FrameTimes times;
+    for (auto _ : state) {
+        const double took = play.Frame();
+        state.SetIterationTime(took);
+        times.Add(took * 1000.0);
+    }
+    state.counters["first_frame_ms"] = play.FirstFrameMs();
+    state.counters["p50_ms"] = times.Percentile(0.5);
+    state.counters["p95_ms"] = times.Percentile(0.95);
+    state.counters["p99_ms"] = times.Percentile(0.99);
+    state.SetLabel(times.Report());
+}
+
+// The game in the window at a level, or nothing when no window opens (the benchmark is skipped).
+std::unique_ptr<WindowedPlay> Play(benchmark::State& state, int level, const std::string& board) {
     std::string error;
-    auto session = platform::SdlSession::Start(error);
-    std::unique_ptr<platform::GameWindow> window;
-    if (session)
-        window = platform::GameWindow::Open({{540, 960}, false, false}, error);
-    if (!window) {
-        state.SkipWithError(("no window: " + error).c_str());
+    auto play = std::make_unique<WindowedPlay>(level, board, error);
+    if (play->Ready())
+        return play;
+    state.SkipWithError(("no window: " + error).c_str());
+    return nullptr;
+}
+
+// Screens of real play, each one whole frame per iteration in a 540x960 window (needs a display:
+// run bench/window-frames, which brings its own). The board while the player arranges, with the
+// HUD and the shop.
+void BM_WindowBoard(benchmark::State& state) {
+    if (auto play = Play(state, 21, FullBoard(3)))
+        MeasureFrames(state, *play);
+}
+BENCHMARK(BM_WindowBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The new-scenery pop-up of every tenth level over the board: the dimmed cover and its panel.
+void BM_WindowPopup(benchmark::State& state) {
+    if (auto play = Play(state, 20, FullBoard(3)))
+        MeasureFrames(state, *play);
+}
+BENCHMARK(BM_WindowPopup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// A real fight of fifteen a side from its start: walking, blows, shots, trails, deaths, and the
+// camera following. Champions are tough enough that the fight outlasts the frames measured.
+void BM_WindowFight(benchmark::State& state) {
+    auto play = Play(state, 21, FullBoard(3));
+    if (!play)
+        return;
+    GPMerge& mode = play->Mode();
+    mode.enemyBoard->DeserializePositioning(FullBoard(2));
+    play->Frame();
+    play->Frame();
+    GPExecutor::Instance()->StartGame();
+    MeasureFrames(state, *play);
+    state.counters["fighters_left"] = static_cast<double>(mode.allChamps.size());
+}
+BENCHMARK(BM_WindowFight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
+
+// The result panel after a won fight, its wheel turning over the victory dance.
+void BM_WindowResult(benchmark::State& state) {
+    auto play = Play(state, 21, FullBoard(12));
+    if (!play)
+        return;
+    GPExecutor::Instance()->StartGame();
+    const UIResult& panel = *UIManager::Instance()->winResult;
+    play->FramesUntil([&] { return panel.GetSceneObject().IsActiveSelf(); }, 60 * 120);
+    if (!panel.GetSceneObject().IsActiveSelf()) {
+        state.SkipWithError("the fight was not won");
         return;
     }
-    engine::Log::SetEnabled(false);
-    {
-        auto world = std::make_unique<engine::World>();
-        scenes::SetUpGame(*world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
-        window->ApplyScreen(*world);
-        world->AddFrameHook(engine::FramePhase::Render, [&] { window->Draw(*world); });
-        Kelm::SaveLoad::SaveFile().curGameLevel = 21;  // not a tenth level: no scenery pop-up
-        Kelm::SaveLoad::SaveFile().player_board = FullBoard(3);
-        world->LoadScene(scenes::kMainScene);
-        world->Step();
-        window->Present();
-        const double firstFrameMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
-                .count();
-        GPMerge& mode = *world->FindObjectOfType<GPMerge>();
-        mode.isTest = true;
-        mode.testGLD = FullBoard(2);
-        world->Step();
-        GPExecutor::Instance()->StartGame();
-        for (const auto& champion : mode.allChamps)
-            champion->currHP = 1'000'000'000;
-        for (int i = 0; i < 240; ++i) {  // into the thick of it
-            world->Step();
-            window->Present();
-        }
-        platform::FrameTimes times;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            world->Step();
-            window->Present();
-            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-            state.SetIterationTime(took.count());
-            times.Add(took.count() * 1000.0);
-        }
-        state.counters["first_frame_ms"] = firstFrameMs;
-        state.counters["p50_ms"] = times.Percentile(0.5);
-        state.counters["p95_ms"] = times.Percentile(0.95);
-        state.counters["p99_ms"] = times.Percentile(0.99);
-        state.counters["projectiles"] = static_cast<double>(mode.allProjectiles.size());
-        state.SetLabel(times.Report());
-    }
-    engine::Log::SetEnabled(true);
+    MeasureFrames(state, *play);
 }
-BENCHMARK(BM_WindowBattleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_WindowResult)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

@@ -127,7 +127,7 @@ struct EndOfFrame {
 
 // Waits this many seconds of game time (stops while the time scale is 0); at least a frame.
 struct WaitSeconds {
-    explicit WaitSeconds(float seconds) : seconds(seconds) {}
+    explicit WaitSeconds(float duration) : seconds(duration) {}
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
     float seconds;
@@ -136,7 +136,7 @@ struct WaitSeconds {
 
 // Waits this many seconds of real time (ignores the time scale); at least a frame.
 struct WaitRealSeconds {
-    explicit WaitRealSeconds(float seconds) : seconds(seconds) {}
+    explicit WaitRealSeconds(float duration) : seconds(duration) {}
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
     float seconds;
@@ -145,7 +145,7 @@ struct WaitRealSeconds {
 
 // Waits until the condition holds; tested once per frame, from the next frame on.
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
+    explicit WaitUntil(std::function<bool()> holds) : condition(std::move(holds)) {}
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
     std::function<bool()> condition;
@@ -155,7 +155,7 @@ struct WaitUntil {
 // Waits until another started routine has ended (going on in the same step) or been stopped
 // (going on at the next frame's routine step).
 struct WaitFor {
-    explicit WaitFor(RoutineHandle routine) : routine(std::move(routine)) {}
+    explicit WaitFor(RoutineHandle other) : routine(std::move(other)) {}
     void await_resume() const noexcept {}
     RoutineHandle routine;
     bool await_ready() const noexcept { return !routine.IsRunning(); }

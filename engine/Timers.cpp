@@ -44,7 +44,7 @@ struct TimersCore {
         std::function<bool()> step;
     };
 
-    explicit TimersCore(World& world) : world(world) {}
+    explicit TimersCore(World& owner) : world(owner) {}
 
     double Now() const { return world.GetTime().RealTime(); }
     void Add(Kind kind, const std::shared_ptr<CountSink>& sink, double delay = 0,

@@ -2,6 +2,7 @@
 
 #include "engine/Graphic.h"
 #include "engine/SceneObject.h"
+#include "engine/ToggleGroup.h"
 
 namespace engine {
 
@@ -9,6 +10,8 @@ void Toggle::SetIsOn(bool on) {
     if (on == isOn_)
         return;
     SetIsOnWithoutNotify(on);
+    if (on && group_)
+        group_->TurnOthersOff(*this);
     onValueChanged.Raise(isOn_);
 }
 
@@ -22,7 +25,17 @@ void Toggle::SetCheckmark(Graphic* checkmark) {
     ShowCheckmark();
 }
 
+void Toggle::SetGroup(ToggleGroup* group) {
+    if (group_)
+        group_->Leave(*this);
+    group_ = group;
+    if (group)
+        group->Join(*this);
+}
+
 void Toggle::OnPointerClick() {
+    if (group_ && isOn_)
+        return;
     SetIsOn(!isOn_);
 }
 

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Graphic;
+class ToggleGroup;
 
 // An on/off switch (sound, vibration). A click flips it. onValueChanged is raised whenever the
 // value actually changes, from a click or from code; SetIsOnWithoutNotify changes it silently
@@ -24,6 +25,9 @@ public:
     void SetIsOnWithoutNotify(bool on);
     // A graphic shown only while the toggle is on (the tick); nullptr for none.
     void SetCheckmark(Graphic* checkmark);
+    // Makes the toggle a tab of a group (nullptr: none): turning it on turns the group's others
+    // off before its own change is raised, and a click leaves it on once it is on.
+    void SetGroup(ToggleGroup* group);
 
 protected:
     void OnPointerClick() override;
@@ -33,6 +37,7 @@ private:
 
     bool isOn_ = false;
     Ref<Graphic> checkmark_;
+    Ref<ToggleGroup> group_;
 };
 
 }  // namespace engine

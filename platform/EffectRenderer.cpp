@@ -161,6 +161,13 @@ void EffectRenderer::AddEffect(const EffectState& effect, double realTime) {
         AddConfetti(effect);
     } else if (effect.name == "Trail") {
         AddTrail(effect, realTime);
+    } else if (effect.name == "TeamRing") {
+        // Under a fighter, in its team's colour: a bright rim round a faint disc.
+        const float radius = 0.8f * effect.scale;
+        const glm::vec3 ground = effect.position + glm::vec3(0.f, 0.04f, 0.f);
+        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, Faded(effect.color, 0.35f),
+             Look::Shadow);
+        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, effect.color, Look::Ring);
     } else {
         // An impact: a flash and sparks in the effect's colour.
         const float t = std::clamp(effect.elapsed / 0.18f, 0.f, 1.f);

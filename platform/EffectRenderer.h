@@ -17,9 +17,9 @@ class SceneDrawList;
 
 // Draws what is soft and see-through in the world: blob shadows, particle effects and lines.
 // Effects are only timing state in the engine; their particles are made up here from the
-// effect's name (placement smoke, appear puff, merge burst, confetti, trails, and impacts for
-// everything else), its colour and its elapsed time, with a fixed pseudo-random spread per
-// effect, so a frame always looks the same for the same state. A trail remembers where its
+// effect's name (placement smoke, appear puff, merge burst, confetti, trails, team rings, and
+// impacts for everything else), its colour and its elapsed time, with a fixed pseudo-random spread
+// per effect, so a frame always looks the same for the same state. A trail remembers where its
 // effect has been over the last frames it was drawn.
 class EffectRenderer {
 public:

@@ -73,6 +73,11 @@ void AddMesh(std::vector<MeshInstance>& out, const engine::Renderer& renderer,
     out.push_back(instance);
 }
 
+std::uint64_t OwnerOf(const engine::SceneObject& object) {
+    const engine::SceneObject* parent = object.Parent();
+    return parent ? parent->InstanceId() : 0;
+}
+
 bool OffCanvas(const engine::Behaviour& widget) {
     return widget.GetSceneObject().GetComponentInParent<engine::Canvas>() == nullptr;
 }
@@ -144,6 +149,7 @@ void SceneDrawList::AddComponents(const engine::SceneObject& object, const glm::
                 bar.position = glm::vec3(world[3]);
                 bar.scale = LargestScale(world);
                 bar.value = slider.NormalizedValue();
+                bar.owner = OwnerOf(object);
                 if (const auto* fill = object.GetComponentInChildren<engine::Image>())
                     bar.color = fill->EffectiveColor();
                 widgets_.push_back(bar);
@@ -160,6 +166,7 @@ void SceneDrawList::AddComponents(const engine::SceneObject& object, const glm::
                 text.color = label.EffectiveColor();
                 text.text = label.Text();
                 text.fontSize = label.FontSize();
+                text.owner = OwnerOf(object);
                 widgets_.push_back(std::move(text));
                 break;
             }

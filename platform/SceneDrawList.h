@@ -63,6 +63,9 @@ struct WorldWidget {
     glm::vec4 color{1.f};  // bars: the fill's colour; labels: the text's
     std::string text;      // labels
     float fontSize = 36;   // labels, in widget units
+    // The object the widget's object hangs from (a champion's bar and label share it), 0 at a
+    // scene's root.
+    std::uint64_t owner = 0;
 };
 
 // A polyline in world space.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Button.h"
@@ -55,6 +56,7 @@ void UiRenderer::Draw(engine::World& world, const SceneDrawList& list, glm::vec2
                       const glm::mat4& projection) {
     atlas_.BeginFrame();
     batch_.Clear();
+    viewSize_ = viewSize;
     if (hasCamera)
         DrawWorldWidgets(list, viewSize, viewProjection, projection);
     for (const engine::Canvas* canvas : world.GetService<engine::UiSystem>().CanvasesBackToFront())
@@ -81,14 +83,22 @@ void UiRenderer::DrawWorldWidgets(const SceneDrawList& list, glm::vec2 viewSize,
         placed.push_back({&widget, (ndc * 0.5f + 0.5f) * viewSize, clip.w,
                           metresToPixels * kWorldUnitsPerWidgetUnit * widget.scale});
     }
-    // Far ones first, so near labels cover them.
+    // Far ones first, so near ones cover them. A level label that shares its object's owner with
+    // a health bar rides at the bar's left end as a badge, drawn with it: in a crowded melee each
+    // number stays with its own bar instead of floating over the bar of the fighter behind.
     std::sort(placed.begin(), placed.end(),
               [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+    std::unordered_map<std::uint64_t, const Placed*> bars, labels;
+    for (const Placed& item : placed)
+        if (item.widget->owner != 0)
+            (item.widget->kind == WorldWidget::Kind::Bar ? bars : labels)[item.widget->owner] =
+                &item;
     for (const Placed& item : placed) {
         const WorldWidget& widget = *item.widget;
         if (widget.kind == WorldWidget::Kind::Label) {
-            text_.DrawOutlined(widget.text, item.screen, widget.fontSize * item.pixelsPerUnit,
-                               widget.color);
+            if (!bars.contains(widget.owner))
+                text_.DrawOutlined(widget.text, item.screen, widget.fontSize * item.pixelsPerUnit,
+                                   widget.color);
             continue;
         }
         const glm::vec2 half = kBarSize * item.pixelsPerUnit * 0.5f;
@@ -100,6 +110,16 @@ void UiRenderer::DrawWorldWidgets(const SceneDrawList& list, glm::vec2 viewSize,
         const float value = std::clamp(widget.value, 0.f, 1.f);
         if (value > 0.f)
             batch_.Panel(min, {min.x + (max.x - min.x) * value, max.y}, radius, widget.color, 1.f);
+        const auto label = labels.find(widget.owner);
+        if (label == labels.end())
+            continue;
+        const WorldWidget& level = *label->second->widget;
+        const float textSize = level.fontSize * label->second->pixelsPerUnit * 0.8f;
+        const float badge = std::max(half.y * 1.7f, textSize * 0.62f);
+        const glm::vec2 centre{min.x - badge * 0.45f, item.screen.y};
+        batch_.Disc(centre, badge + 1.5f, {0.08f, 0.06f, 0.12f, 0.95f});
+        batch_.Disc(centre, badge, {glm::vec3(widget.color) * 0.55f, 1.f});
+        text_.DrawOutlined(level.text, centre, textSize, level.color);
     }
 }
 
@@ -166,6 +186,14 @@ void UiRenderer::DrawGraphic(engine::World& world, const engine::Graphic& graphi
         const float knob = size.y * 0.42f;
         const float x = toggle->IsOn() ? area.max.x - size.y * 0.5f : area.min.x + size.y * 0.5f;
         batch_.Disc({x, area.Center().y}, knob, {1.f, 1.f, 1.f, color.a});
+        return;
+    }
+    if (image->Sprite().empty() && !owner &&
+        glm::all(glm::lessThanEqual(area.min, glm::vec2(0.f))) &&
+        glm::all(glm::greaterThanEqual(area.max, viewSize_))) {
+        // The dimmed cover behind a pop-up: a plain fill. Rounded and shadowed like a panel, it
+        // would cost a fully shaded pass over every pixel of the view, twice.
+        batch_.Fill(area.min, area.max, color);
         return;
     }
     if (size.x >= 300.f * scale && size.y >= 300.f * scale)

@@ -43,6 +43,7 @@ private:
     GlyphAtlas atlas_;
     QuadBatch batch_;
     TextPainter text_;
+    glm::vec2 viewSize_{0.f};  // of the frame being drawn
 };
 
 }  // namespace platform

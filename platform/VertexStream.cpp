@@ -54,9 +54,20 @@ void VertexStream::DrawIndexed(const std::vector<float>& vertices,
 void VertexStream::DrawTriangles(const std::vector<float>& vertices) {
     if (vertices.empty())
         return;
+    Load(vertices);
+    DrawRange(0, vertices.size() / static_cast<std::size_t>(stride_));
+}
+
+void VertexStream::Load(const std::vector<float>& vertices) {
     Upload(vertices);
-    glDrawArrays(GL_TRIANGLES, 0,
-                 static_cast<GLsizei>(vertices.size() / static_cast<std::size_t>(stride_)));
+    glBindVertexArray(0);
+}
+
+void VertexStream::DrawRange(std::size_t first, std::size_t count) {
+    if (count == 0)
+        return;
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
     glBindVertexArray(0);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -20,6 +21,10 @@ public:
     int Stride() const { return stride_; }
     // Uploads the vertices and draws them as triangles with the current program.
     void DrawTriangles(const std::vector<float>& vertices);
+    // Uploads the vertices for DrawRange, so that runs of them can take different programs.
+    void Load(const std::vector<float>& vertices);
+    // Draws `count` vertices of the last Load from `first` on as triangles, current program.
+    void DrawRange(std::size_t first, std::size_t count);
     // Uploads the vertices and draws the triangles the indices (three each) make of them.
     void DrawIndexed(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
 

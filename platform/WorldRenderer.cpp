@@ -173,7 +173,8 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     const bool spans = Largest(instance) > kSpansViewAbove;
     const auto thinnest = static_cast<glm::length_t>(
         scale.x <= scale.y && scale.x <= scale.z ? 0 : (scale.y <= scale.z ? 1 : 2));
-    const glm::vec4& c = instance.color;
+    // The fill and the outline colour.
+    const glm::vec4& f = instance.color;
     const glm::vec4& o = instance.outlineColor;
     Pass& solid = spans ? scenery_ : parts_;
     const auto solidBase = static_cast<std::uint32_t>(solid.vertices.size() / kSolidStride);
@@ -195,7 +196,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         const glm::vec3 normal = glm::normalize(linear * (n * inverseSquare));
         corners_[i] = world;
         const std::array<float, kSolidStride> solidVertex{
-            world.x, world.y, world.z, normal.x, normal.y, normal.z, c.r, c.g, c.b, instance.lumin};
+            world.x, world.y, world.z, normal.x, normal.y, normal.z, f.r, f.g, f.b, instance.lumin};
         solidOut = std::copy(solidVertex.begin(), solidVertex.end(), solidOut);
         if (!outlined)
             continue;

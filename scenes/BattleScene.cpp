@@ -1,5 +1,6 @@
 #include "scenes/BattleScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/AudioClip.h"
@@ -9,6 +10,7 @@
 #include "engine/ParticleEffect.h"
 #include "engine/Physics.h"
 #include "engine/World.h"
+#include "game/gameplay/BattleCamera.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/MergeChamp.h"
@@ -17,6 +19,7 @@
 #include "scenes/GameClips.h"
 #include "scenes/Hud.h"
 #include "scenes/SceneList.h"
+#include "scenes/SceneRoot.h"
 #include "scenes/Shapes.h"
 
 namespace scenes {
@@ -72,11 +75,20 @@ MergeChamp& MakeBoard(engine::World& world, engine::SceneObject* parent, const s
     return board;
 }
 
-void MakeCamera(engine::World& world) {
+// The view looks down the field from behind the player's board, steep enough to see between
+// the rows and with a long lens, so the far board shows nearly as large as the near one.
+constexpr float kCameraPitch = 48.f;  // degrees below the horizon
+constexpr float kCameraFieldOfView = 34.f;
+
+engine::SceneObject& MakeCamera(engine::World& world) {
     engine::SceneObject& eye = world.CreateObject("Main Camera");
+    const float pitch = glm::radians(kCameraPitch);
     eye.GetTransform().SetPosition({0.f, 17.f, -16.f});
-    eye.GetTransform().LookAt({0.f, 0.f, -3.f});
-    eye.AddComponent<engine::Camera>().SetMain(true);
+    eye.GetTransform().SetRotation(engine::LookRotation({0.f, -std::sin(pitch), std::cos(pitch)}));
+    auto& camera = eye.AddComponent<engine::Camera>();
+    camera.SetMain(true);
+    camera.SetFieldOfView(kCameraFieldOfView);
+    return eye;
 }
 
 GPExecutor& MakeController(engine::SceneObject& spine) {
@@ -105,12 +117,17 @@ glm::vec3 SlotPosition(bool enemy, int index) {
 
 void BuildBattleScene(engine::World& world) {
     SetUpPickLayers(world);
-    MakeCamera(world);
+    BuildSceneRoot(world);
+    engine::SceneObject& eye = MakeCamera(world);
     MergeChamp& player = MakeBoard(world, nullptr, "Player Board", false, kPlayerSlotLayer);
     player.showLevelLabel = true;
     player.highlightOnHover = true;
     player.hoveringHaptic = player.GetSceneObject().AddComponent<HapticShortcut>();
     MergeChamp& enemy = MakeBoard(world, nullptr, "Enemy Board", true, kEnemySlotLayer);
+    enemy.showLevelLabel = true;
+    // The level's board: the player never arranges it, so it does not answer the pointer at all
+    // (no pick-up, highlight, haptic, drop or merge), before the fight or during it.
+    enemy.SetEnabled(false);
 
     engine::SceneObject& surface = world.CreateObject("Drag Plane", player.GetSceneObject());
     auto& plane = surface.AddComponent<engine::BoxCollider>();
@@ -125,6 +142,10 @@ void BuildBattleScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
+    BattleCamera& cameraMan = eye.AddComponent<BattleCamera>();
+    cameraMan.mode = mode;
+    cameraMan.playerBoard = player;
+    cameraMan.enemyBoard = enemy;
     BuildTutorial(world, BuildHud(world, executor, player), mode);
 }
 

@@ -32,7 +32,7 @@ void BuildBattleScene(engine::World& world);
 // Slot pick boxes and the drag surface take the pointer only; champions walk through them.
 void SetUpPickLayers(engine::World& world);
 // The main camera looking down the field from behind the player's board.
-void MakeCamera(engine::World& world);
+engine::SceneObject& MakeCamera(engine::World& world);
 // A champion board of 15 slots on the player's or the enemy's side, each slot with its pick
 // box on slotLayer, ground marker, highlight, effects and landing sound.
 MergeChamp& MakeBoard(engine::World& world, engine::SceneObject* parent, const std::string& name,

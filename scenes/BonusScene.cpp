@@ -12,6 +12,8 @@
 #include "engine/ParticleEffect.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "game/gameplay/BattleCamera.h"
+#include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMergeDraw.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
@@ -20,6 +22,7 @@
 #include "game/ui/UIManager.h"
 #include "scenes/BattleScene.h"
 #include "scenes/Hud.h"
+#include "scenes/SceneRoot.h"
 
 namespace scenes {
 namespace {
@@ -94,7 +97,8 @@ void AssignDrawBoardTemplates(GameDatabase& database) {
 
 void BuildBonusScene(engine::World& world) {
     SetUpPickLayers(world);
-    MakeCamera(world);
+    BuildSceneRoot(world);
+    engine::SceneObject& eye = MakeCamera(world);
     engine::SceneObject& spine = world.CreateObject("GamePlay");
     GPMergeDraw& mode = spine.AddComponent<GPMergeDraw>();
     if (const GameDatabase* db = GameDatabase::Instance())
@@ -104,6 +108,17 @@ void BuildBonusScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
+    // The boards exist once the level is set up; from then on the camera man frames them as in
+    // a battle, starting in place.
+    executor.onInitializationDone.AddEditorListener(
+        [eye = engine::Ref<engine::SceneObject>(eye), mode = engine::Ref<GPMergeDraw>(mode)] {
+            if (!eye || !mode)
+                return;
+            BattleCamera& cameraMan = eye->AddComponent<BattleCamera>();
+            cameraMan.mode = mode;
+            cameraMan.playerBoard = mode->playerBoard;
+            cameraMan.enemyBoard = mode->enemyBoard;
+        });
     UIManager& hud = BuildBonusHud(world, executor, mode);
     mode.tutorial = hud.GetSceneObject().AddComponent<GameTutorial>();
 }

@@ -1,5 +1,6 @@
 #include "scenes/ChampionTemplates.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/HitEffect.h"
 #include "game/gameplay/Projectile.h"
+#include "game/gameplay/TeamRing.h"
 #include "game/gameplay/ToonOutlineControl.h"
 #include "game/gameplay/TrajectoryArc.h"
 #include "game/gameplay/TrajectoryLinear.h"
@@ -114,7 +116,9 @@ struct LevelTemplate {
     const ChampionOrigin* line;
     std::shared_ptr<const engine::AnimatorController> controller;
     std::vector<std::shared_ptr<engine::Material>> partMaterials;  // per body part
-    engine::Template<Projectile> projectile;                       // shot or impact effect
+    // What this level wears over the body, each part with its material, parents first.
+    std::vector<std::pair<BodyPartLook, std::shared_ptr<engine::Material>>> worn;
+    engine::Template<Projectile> projectile;  // shot or impact effect
 };
 
 engine::SceneObject* FindPart(const std::map<std::string, engine::SceneObject*>& parts,
@@ -161,6 +165,11 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
             MakeShape(world, holder, part.name, part.look, level.partMaterials[i]));
         parts[part.name] = holder.FindChild(part.name);
     }
+    for (const auto& [part, material] : level.worn) {
+        engine::SceneObject& holder = part.parent.empty() ? model : *parts.at(part.parent);
+        renderers.emplace_back(MakeShape(world, holder, part.name, part.look, material));
+        parts[part.name] = holder.FindChild(part.name);
+    }
     champion.animator = model.AddComponent<engine::Animator>(level.controller);
     champion.animEvent = model.AddComponent<ChampionAnimEvent>();
 
@@ -188,6 +197,11 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
     if (look.attack.style == AttackStyle::Melee)
         root.AddComponent<DealDamageSingleTarget>();
     AddHealthBarAndLabel(world, root, champion, look.hpBarHeight);
+    auto& ring = root.AddComponent<TeamRing>();
+    ring.champion = champion;
+    ring.ring = world.CreateObject("TeamRing", root).AddComponent<engine::ParticleEffect>();
+    ring.ring->SetLoop(true);
+    ring.ring->SetParticleLifetime(0.f);
     return champion;
 }
 
@@ -235,6 +249,21 @@ engine::Template<Projectile> ProjectileTemplate(const ChampionOrigin& line) {
             }};
 }
 
+// A body part's colour at a level: the level's band colour on the band parts, elsewhere the
+// template's colour in the level's tint.
+glm::vec4 PartColor(const ChampionOrigin& line, const ChampionData& data,
+                    const BodyPartLook& part) {
+    const auto& band = line.look.bandParts;
+    if (std::find(band.begin(), band.end(), part.name) != band.end())
+        return data.look.band;
+    return part.look.color * data.look.tint;
+}
+
+bool Wears(const ChampionData& data, const ChampionAccessory& accessory) {
+    const auto& worn = data.look.accessories;
+    return std::find(worn.begin(), worn.end(), accessory.name) != worn.end();
+}
+
 }  // namespace
 
 void AssignChampionTemplates(GameDatabase& database) {
@@ -249,8 +278,15 @@ void AssignChampionTemplates(GameDatabase& database) {
             level->line = &line;
             level->controller = controller;
             for (const BodyPartLook& part : line.look.bodyParts)
-                level->partMaterials.push_back(ShapeMaterial(data.GetName() + " " + part.name,
-                                                             part.look.color * data.look.tint));
+                level->partMaterials.push_back(
+                    ShapeMaterial(data.GetName() + " " + part.name, PartColor(line, data, part)));
+            for (const ChampionAccessory& accessory : line.look.accessories) {
+                if (!Wears(data, accessory))
+                    continue;
+                for (const BodyPartLook& part : accessory.parts)
+                    level->worn.emplace_back(
+                        part, ShapeMaterial(data.GetName() + " " + part.name, part.look.color));
+            }
             level->projectile = projectile;
             data.champTemplate = engine::Template<Champion>(
                 data.GetName(),

@@ -47,20 +47,26 @@ FightReport RunFight(engine::World& world, const FightSetup& setup) {
     const std::uint64_t firstFrame = world.GetTime().FrameCount();
     const double start = world.GetTime().GameTime();
     UIManager& hud = *UIManager::Instance();
-    while (!ResultStepDone(hud)) {
-        if (world.GetTime().GameTime() - start > setup.timeoutGameSeconds)
-            break;
+    const auto timedOut = [&] {
+        return world.GetTime().GameTime() - start > setup.timeoutGameSeconds;
+    };
+    // The fight, up to the pass that finds a side empty; what it ends with is the outcome, even
+    // if a shot still in flight lands afterwards.
+    while (mode->IsGameStared() && !timedOut())
         world.Step();
-    }
-    report.frames = world.GetTime().FrameCount() - firstFrame;
-    report.gameSeconds = world.GetTime().GameTime() - start;
     report.damageRequired = mode->totalEnemyHP;
-    report.damageDealt = mode->totalEnemyHP - GPMerge::GetTotalHP(mode->enemyChamps);
+    report.damageDealt = mode->IsGameStared()
+                             ? mode->totalEnemyHP - GPMerge::GetTotalHP(mode->enemyChamps)
+                             : mode->damageDealt;
     report.playerSurvivors = static_cast<int>(mode->playerChamps.size());
     report.enemySurvivors = static_cast<int>(mode->enemyChamps.size());
+    while (!ResultStepDone(hud) && !timedOut())
+        world.Step();
+    report.frames = world.GetTime().FrameCount() - firstFrame;
+    report.gameSeconds = world.GetTime().GameTime() - start;
     if (!ResultStepDone(hud))
         return report;
-    const bool won = mode->enemyChamps.empty();
+    const bool won = mode->isWin;
     report.result = won ? FightReport::Result::Win : FightReport::Result::Lose;
     const engine::Ref<UIResult>& panel = won ? hud.winResult : hud.loseResult;
     report.earning = panel ? panel->earnBase : 0;

@@ -1,8 +1,11 @@
 #include "scenes/GameSetup.h"
 
+#include "game/dialogs/DialogManager.h"
 #include "game/gameplay/ContentLoader.h"
+#include "game/gameplay/GameDatabase.h"
 #include "scenes/BonusScene.h"
 #include "scenes/ChampionTemplates.h"
+#include "scenes/DialogTemplates.h"
 #include "scenes/SceneList.h"
 #include "scenes/SceneryTemplates.h"
 
@@ -15,6 +18,9 @@ GameDatabase* SetUpGame(engine::World& world, const std::filesystem::path& conte
         return nullptr;
     AssignChampionTemplates(*db);
     AssignSceneryTemplates(*db);
+    RegisterDialogTemplates(world);
+    if (Orvane::DialogManager* dialogs = Orvane::DialogManager::Instance())
+        dialogs->policyLink = db->policyLink;
     AssignDrawBoardTemplates(*db);
     RegisterScenes(world);
     return db;

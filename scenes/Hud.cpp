@@ -38,7 +38,9 @@
 #include "game/ui/UIResult.h"
 #include "game/util/Billboard.h"
 #include "scenes/GameClips.h"
+#include "scenes/HudPanels.h"
 #include "scenes/Shapes.h"
+#include "scenes/UiParts.h"
 
 // The HUD is laid out on the canvas's 1080 x 1920 reference screen, origin at the bottom-left.
 // The boards take the band between y = 600 and y = 1600 on screen, so everything that takes a
@@ -49,110 +51,20 @@ namespace {
 
 using glm::vec2;
 using glm::vec4;
-
-constexpr vec4 kWhite{1.f, 1.f, 1.f, 1.f};
-constexpr vec4 kGoldText{1.f, 0.84f, 0.3f, 1.f};
-constexpr vec4 kDim{0.f, 0.f, 0.f, 0.6f};
-constexpr vec4 kPanel{0.14f, 0.16f, 0.28f, 0.96f};
-constexpr vec4 kPlate{0.1f, 0.11f, 0.2f, 0.85f};
-constexpr vec4 kGreen{0.3f, 0.76f, 0.36f, 1.f};
-constexpr vec4 kBlue{0.26f, 0.52f, 0.92f, 1.f};
-constexpr vec4 kOrange{0.96f, 0.6f, 0.2f, 1.f};
-constexpr vec4 kGrey{0.42f, 0.44f, 0.52f, 1.f};
+using namespace ui;
 
 // The wheel's multipliers, segment k centred k * 60 degrees from the top, counter-clockwise.
 const std::vector<std::int64_t> kWheel{2, 3, 5, 2, 4, 3};
 // Displayed levels at which the rate prompt opens.
 const std::vector<int> kRateAtLevel{5, 15, 35};
 constexpr int kEnvironmentBarSteps = 10;
-constexpr const char* kStoreLink = "https://store.example.com/apps/fuzzbolt";
 
-// A widget object placed by its centre in its UI parent's units from the parent's bottom-left.
-engine::SceneObject& Widget(engine::World& world, engine::SceneObject& parent,
-                            const std::string& name, vec2 centre, vec2 size) {
-    engine::SceneObject& object = world.CreateObject(name, parent);
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.SetAnchors({0.f, 0.f}, {0.f, 0.f});
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(centre);
-    return object;
-}
-
-// A picture that lets presses through to what lies below it.
-engine::Image& Picture(engine::World& world, engine::SceneObject& parent, const std::string& name,
-                       vec2 centre, vec2 size, const std::string& sprite, vec4 color = kWhite) {
-    auto& image = Widget(world, parent, name, centre, size).AddComponent<engine::Image>();
-    image.SetSprite(sprite);
-    image.SetColor(color);
-    image.SetRaycastTarget(false);
-    return image;
-}
-
-engine::TextLabel& Label(engine::World& world, engine::SceneObject& parent, const std::string& name,
-                         vec2 centre, vec2 size, const std::string& text, float fontSize,
-                         vec4 color = kWhite) {
-    auto& label = Widget(world, parent, name, centre, size).AddComponent<engine::TextLabel>();
-    label.SetRaycastTarget(false);
-    label.SetText(text);
-    label.SetFontSize(fontSize);
-    label.SetColor(color);
-    return label;
-}
-
-// A button drawn as a coloured plate with a caption (none when empty).
-engine::Button& ButtonWidget(engine::World& world, engine::SceneObject& parent,
-                             const std::string& name, vec2 centre, vec2 size, vec4 color,
-                             const std::string& caption = "", float fontSize = 52.f) {
-    engine::SceneObject& object = Widget(world, parent, name, centre, size);
-    auto& plate = object.AddComponent<engine::Image>();
-    plate.SetSprite("ui_button");
-    plate.SetColor(color);
-    if (!caption.empty())
-        Label(world, object, "Caption", size * 0.5f, size, caption, fontSize);
-    return object.AddComponent<engine::Button>();
-}
-
-// A round icon button of the main menu; inert until its panel is built.
+// A round icon button of the main menu.
 engine::Button& MenuButton(engine::World& world, engine::SceneObject& parent,
                            const std::string& name, vec2 centre, const std::string& icon) {
     engine::Button& button = ButtonWidget(world, parent, name, centre, {110.f, 110.f}, kPlate);
     Picture(world, button.GetSceneObject(), "Icon", {55.f, 55.f}, {70.f, 70.f}, icon);
     return button;
-}
-
-// A pop-up: a dimmed cover over the whole canvas that swallows presses, holding a panel at the
-// centre. The cover is what opens and closes; it starts closed.
-struct Popup {
-    engine::SceneObject* root;
-    engine::SceneObject* panel;
-};
-
-Popup MakePopup(engine::World& world, engine::SceneObject& canvas, const std::string& name,
-                vec2 panelSize, const std::string& title) {
-    engine::SceneObject& root = world.CreateObject(name, canvas);
-    auto& cover = root.AddComponent<engine::RectTransform>();
-    cover.SetAnchors({0.f, 0.f}, {1.f, 1.f});
-    cover.SetSizeDelta({0.f, 0.f});
-    root.AddComponent<engine::Image>().SetColor(kDim);
-    engine::SceneObject& panel = Widget(world, root, "Panel", {540.f, 960.f}, panelSize);
-    auto& plate = panel.AddComponent<engine::Image>();
-    plate.SetSprite("ui_panel");
-    plate.SetColor(kPanel);
-    Label(world, panel, "Title", {panelSize.x * 0.5f, panelSize.y - 90.f}, {panelSize.x, 110.f},
-          title, 72.f, kGoldText);
-    root.SetActive(false);
-    return {&root, &panel};
-}
-
-// A button on a pop-up's panel that closes the pop-up.
-void CloseButton(engine::World& world, const Popup& popup, const std::string& name, vec2 centre,
-                 const std::string& caption) {
-    engine::Button& button =
-        ButtonWidget(world, *popup.panel, name, centre, {420.f, 120.f}, kGreen, caption);
-    button.onClick.AddEditorListener([root = engine::Ref<engine::SceneObject>(popup.root)] {
-        if (root)
-            root->SetActive(false);
-    });
 }
 
 void TopBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
@@ -235,34 +147,6 @@ void Shop(engine::World& world, engine::SceneObject& canvas, UIManager& hud, Mer
                                   &MergeChamp::AddTinbolt);
 }
 
-// A champion card: frame, name, picture, health and damage, and the lock frame.
-UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::string& name,
-                 vec2 centre, float scale) {
-    const vec2 size = vec2{240.f, 330.f} * scale;
-    engine::SceneObject& object = Widget(world, parent, name, centre, size);
-    auto& frame = object.AddComponent<engine::Image>();
-    frame.SetSprite("card_frame");
-    frame.SetColor(kPlate);
-    frame.SetRaycastTarget(false);
-    UICardSlot& card = object.AddComponent<UICardSlot>();
-    card.champNameLabel = Label(world, object, "Name", vec2{120.f, 300.f} * scale,
-                                vec2{230.f, 50.f} * scale, "", 34.f * scale);
-    card.champIconImg = Picture(world, object, "Picture", vec2{120.f, 175.f} * scale,
-                                vec2{180.f, 180.f} * scale, "");
-    Picture(world, object, "Heart", vec2{35.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
-            "icon_heart");
-    card.hpTxt = Label(world, object, "HP", vec2{85.f, 45.f} * scale, vec2{70.f, 50.f} * scale, "",
-                       32.f * scale);
-    Picture(world, object, "Sword", vec2{140.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
-            "icon_sword");
-    card.dmgTxt = Label(world, object, "Damage", vec2{195.f, 45.f} * scale,
-                        vec2{70.f, 50.f} * scale, "", 32.f * scale);
-    engine::Image& lock = Picture(world, object, "Lock", size * 0.5f, size, "card_lock_frame");
-    card.lockFrame = lock.GetSceneObject();
-    lock.GetSceneObject().SetActive(false);
-    return card;
-}
-
 void EnvironmentPopup(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     const Popup popup =
         MakePopup(world, canvas, "New Environment", {860.f, 820.f}, "NEW WORLD UNLOCKED!");
@@ -290,7 +174,8 @@ void RatePrompt(engine::World& world, engine::SceneObject& canvas, UIManager& hu
     hud.ratePopup = *popup.root;
     hud.rateAtLevel = kRateAtLevel;
     RateGame& rate = popup.root->AddComponent<RateGame>();
-    rate.storeLink = kStoreLink;
+    if (const GameDatabase* db = GameDatabase::Instance())
+        rate.storeLink = db->storeLink;
     rate.ratePopup = *popup.root;
     Picture(world, *popup.panel, "Stars", {430.f, 430.f}, {600.f, 120.f}, "rate_stars");
     Label(world, *popup.panel, "Ask", {430.f, 300.f}, {780.f, 90.f},
@@ -299,6 +184,7 @@ void RatePrompt(engine::World& world, engine::SceneObject& canvas, UIManager& hu
         .onClick.AddEditorListener(&rate, &RateGame::RateUs);
     ButtonWidget(world, *popup.panel, "Later", {630.f, 120.f}, {340.f, 120.f}, kGrey, "LATER")
         .onClick.AddEditorListener(&rate, &RateGame::Later);
+    Closable(popup, nullptr);
 }
 
 void BonusOffer(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
@@ -531,7 +417,10 @@ UIManager& BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& play
     MergePanel(world, canvas, hud);
     RatePrompt(world, canvas, hud);
     BonusOffer(world, canvas, hud);
+    SettingsPanel(world, canvas, hud);
+    CardsPanel(world, canvas, hud);
     ResultPanels(world, canvas, hud);
+    ButtonSounds(world, canvas);
     return hud;
 }
 
@@ -554,7 +443,11 @@ UIManager& BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw
                     hint->SetActive(false);
             });
         });
+    // The menu buttons of the top bar work here as on the battle board.
+    SettingsPanel(world, canvas, hud);
+    CardsPanel(world, canvas, hud);
     ResultPanels(world, canvas, hud);
+    ButtonSounds(world, canvas);
     return hud;
 }
 

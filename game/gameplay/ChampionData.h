@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <vector>
 
 #include "engine/Object.h"
 #include "engine/Template.h"
@@ -12,8 +13,10 @@ class ChampionOrigin;
 
 // How one level of a line differs in look from the line's template description.
 struct ChampionLevelLook {
-    float scale = 1.f;    // uniform scale of the whole champion
-    glm::vec4 tint{1.f};  // multiplied into every body part's colour
+    float scale = 1.f;                     // uniform scale of the whole champion
+    glm::vec4 tint{1.f};                   // multiplied into every body part's colour
+    glm::vec4 band{1.f};                   // the colour of the line's band parts
+    std::vector<std::string> accessories;  // names of the line's accessories this level wears
 };
 
 // One level of a champion line: its stats and its place in the line's upgrade chain.

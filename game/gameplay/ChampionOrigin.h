@@ -16,6 +16,13 @@ struct BodyPartLook {
     ShapeLook look;
 };
 
+// Something a level may wear over the body (a helmet, a crown, a cape): parts that hang from
+// the body parts or from earlier parts of accessories.
+struct ChampionAccessory {
+    std::string name;
+    std::vector<BodyPartLook> parts;
+};
+
 // How a line's champions strike: in melee with an impact effect, or with a projectile.
 enum class AttackStyle { Melee, Ranged };
 // The flight path of a ranged line's projectile: lobbed over a peak, bent, or straight.
@@ -34,8 +41,10 @@ struct ChampionAttackLook {
 // Everything a template builder needs to make a line's placeholder champion: the body parts,
 // the body capsule, the named attachment points and the attack.
 struct ChampionLook {
-    std::vector<BodyPartLook> bodyParts;  // parents come before their children
-    float bodyRadius = 0.4f;              // of the character capsule
+    std::vector<BodyPartLook> bodyParts;         // parents come before their children
+    std::vector<std::string> bandParts;          // body parts painted in the level's band colour
+    std::vector<ChampionAccessory> accessories;  // worn by the levels that name them
+    float bodyRadius = 0.4f;                     // of the character capsule
     float bodyHeight = 1.2f;
     float hpBarHeight = 1.6f;          // of the health bar above the root
     std::string projectileSpawnPoint;  // a body part name

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/AudioClip.h"
+#include "engine/Browser.h"
 #include "engine/World.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
@@ -226,6 +227,8 @@ struct ContentDescription {
     glm::vec4 enemyHPColor{1.f};
     SoundDescription winSound;
     SoundDescription loseSound;
+    std::string storeLink;
+    std::string policyLink;
 };
 
 // --- Reading files ---
@@ -279,15 +282,12 @@ ShapeLook ReadShape(Fields& fields) {
     return look;
 }
 
-std::vector<BodyPartLook> ReadBodyParts(Fields& look) {
-    const json& list = look.List("bodyParts");
-    if (list.empty())
-        Fail(fmt::format("{}: \"bodyParts\" is empty; a champion needs at least one part",
-                         look.Where()));
-    std::vector<BodyPartLook> parts;
-    std::set<std::string> names;
+// Reads a list of named shapes onto `parts`. Each name is new among `names` (which gathers them),
+// and a parent is a part named before.
+void ReadParts(const json& list, const std::string& where, std::set<std::string>& names,
+               std::vector<BodyPartLook>& parts) {
     for (size_t i = 0; i < list.size(); ++i) {
-        Fields fields(list[i], fmt::format("{}.bodyParts[{}]", look.Where(), i));
+        Fields fields(list[i], fmt::format("{}[{}]", where, i));
         BodyPartLook part;
         part.name = fields.Text("name");
         part.parent = fields.OptionalText("parent");
@@ -300,7 +300,59 @@ std::vector<BodyPartLook> ReadBodyParts(Fields& look) {
             Fail(fmt::format("{}: a second part is named \"{}\"", fields.Where(), part.name));
         parts.push_back(std::move(part));
     }
+}
+
+std::vector<BodyPartLook> ReadBodyParts(Fields& look, std::set<std::string>& names) {
+    const json& list = look.List("bodyParts");
+    if (list.empty())
+        Fail(fmt::format("{}: \"bodyParts\" is empty; a champion needs at least one part",
+                         look.Where()));
+    std::vector<BodyPartLook> parts;
+    ReadParts(list, look.Where() + ".bodyParts", names, parts);
     return parts;
+}
+
+// The optional accessories a level may wear, hanging from the body parts or from each other.
+std::vector<ChampionAccessory> ReadAccessories(Fields& look, std::set<std::string>& names) {
+    std::vector<ChampionAccessory> accessories;
+    if (!look.Optional("accessories"))
+        return accessories;
+    const json& list = look.List("accessories");
+    std::set<std::string> seen;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Fields fields(list[i], fmt::format("{}.accessories[{}]", look.Where(), i));
+        ChampionAccessory accessory;
+        accessory.name = fields.Text("name");
+        if (!seen.insert(accessory.name).second)
+            Fail(fmt::format("{}: a second accessory is named \"{}\"", fields.Where(),
+                             accessory.name));
+        const json& parts = fields.List("parts");
+        if (parts.empty())
+            Fail(fmt::format("{}: \"parts\" is empty; an accessory needs at least one part",
+                             fields.Where()));
+        ReadParts(parts, fields.Where() + ".parts", names, accessory.parts);
+        fields.CheckNoOtherKeys();
+        accessories.push_back(std::move(accessory));
+    }
+    return accessories;
+}
+
+// Body parts painted in each level's band colour instead of the tinted template colour.
+std::vector<std::string> ReadBandParts(Fields& look, const std::vector<BodyPartLook>& parts) {
+    std::vector<std::string> names;
+    if (!look.Optional("bandParts"))
+        return names;
+    const json& list = look.List("bandParts");
+    for (const json& entry : list) {
+        const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
+        const bool known = std::any_of(parts.begin(), parts.end(),
+                                       [&](const BodyPartLook& part) { return part.name == name; });
+        if (!known)
+            Fail(fmt::format("{}: \"bandParts\" names {}, which is not one of the body parts",
+                             look.Where(), Quoted(entry)));
+        names.push_back(name);
+    }
+    return names;
 }
 
 ChampionAttackLook ReadAttack(Fields fields) {
@@ -346,7 +398,10 @@ std::string ReadPartName(Fields& fields, const std::string& key,
 
 ChampionLook ReadChampionLook(Fields fields) {
     ChampionLook look;
-    look.bodyParts = ReadBodyParts(fields);
+    std::set<std::string> names;
+    look.bodyParts = ReadBodyParts(fields, names);
+    look.bandParts = ReadBandParts(fields, look.bodyParts);
+    look.accessories = ReadAccessories(fields, names);
     look.bodyRadius = fields.Number("bodyRadius", 0.f);
     look.bodyHeight = fields.Number("bodyHeight", 0.f);
     look.hpBarHeight = fields.Number("hpBarHeight", 0.f);
@@ -358,7 +413,43 @@ ChampionLook ReadChampionLook(Fields fields) {
     return look;
 }
 
-LevelDescription ReadLevel(const json& value, const std::string& where, int expectedLevel) {
+ChampionLevelLook ReadLevelLook(Fields look, const ChampionLook& line) {
+    ChampionLevelLook level;
+    level.scale = look.Number("scale", 0.f);
+    level.tint = look.Color("tint");
+    if (!line.bandParts.empty())
+        level.band = look.Color("band");
+    if (look.Optional("accessories")) {
+        for (const json& entry : look.List("accessories")) {
+            const std::string name = entry.is_string() ? entry.get<std::string>() : std::string();
+            const bool known = std::any_of(
+                line.accessories.begin(), line.accessories.end(),
+                [&](const ChampionAccessory& accessory) { return accessory.name == name; });
+            if (!known)
+                Fail(
+                    fmt::format("{}: \"accessories\" names {}, which is not one of the "
+                                "template's accessories",
+                                look.Where(), Quoted(entry)));
+            if (std::find(level.accessories.begin(), level.accessories.end(), name) !=
+                level.accessories.end())
+                Fail(fmt::format("{}: \"accessories\" names \"{}\" twice", look.Where(), name));
+            level.accessories.push_back(name);
+        }
+    }
+    look.CheckNoOtherKeys();
+    return level;
+}
+
+// A player tells levels apart by tint, band and accessories; size alone does not read.
+bool LooksAlike(const ChampionLevelLook& a, const ChampionLevelLook& b) {
+    std::vector<std::string> aWears = a.accessories, bWears = b.accessories;
+    std::sort(aWears.begin(), aWears.end());
+    std::sort(bWears.begin(), bWears.end());
+    return a.tint == b.tint && a.band == b.band && aWears == bWears;
+}
+
+LevelDescription ReadLevel(const json& value, const std::string& where, int expectedLevel,
+                           const ChampionLook& line) {
     Fields fields(value, where);
     LevelDescription level;
     level.asset = fields.Text("asset");
@@ -378,10 +469,7 @@ LevelDescription ReadLevel(const json& value, const std::string& where, int expe
     level.atkSpeed = fields.Number("atkSpeed", 0.f);
     level.moveSpeed = fields.Number("moveSpeed", 0.f);
     level.projectileMoveSpeed = fields.Number("projectileMoveSpeed", 0.f);
-    Fields look = fields.Object("look");
-    level.look.scale = look.Number("scale", 0.f);
-    level.look.tint = look.Color("tint");
-    look.CheckNoOtherKeys();
+    level.look = ReadLevelLook(fields.Object("look"), line);
     fields.CheckNoOtherKeys();
     return level;
 }
@@ -406,11 +494,17 @@ LineDescription ReadLine(const std::filesystem::path& folder, const std::string&
     if (levels.empty() || levels.size() > kMaxLevels)
         Fail(fmt::format("{}: \"levels\" holds {} levels; a line has 1 to {}", line.file,
                          levels.size(), kMaxLevels));
-    for (size_t i = 0; i < levels.size(); ++i)
-        line.levels.push_back(ReadLevel(levels[i], fmt::format("{}: levels[{}]", line.file, i),
-                                        static_cast<int>(i) + 1));
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const std::string where = fmt::format("{}: levels[{}]", line.file, i);
+        line.levels.push_back(ReadLevel(levels[i], where, static_cast<int>(i) + 1, line.look));
+        if (i > 0 && LooksAlike(line.levels[i].look, line.levels[i - 1].look))
+            Fail(
+                fmt::format("{} ({}): looks like level {} (same tint, band and accessories); every "
+                            "level must differ from the one below in at least one of them",
+                            where, line.levels[i].asset, i));
+    }
     if (const json* weak = fields.Optional("weak"))
-        line.weak = ReadLevel(*weak, line.file + ": weak", 1);
+        line.weak = ReadLevel(*weak, line.file + ": weak", 1, line.look);
     fields.CheckNoOtherKeys();
     return line;
 }
@@ -607,6 +701,15 @@ void CheckDrawBoards(const ContentDescription& content, const std::string& gameF
     }
 }
 
+// An address the game opens in the browser: http or https, nothing a shell could read more into.
+std::string ReadLink(Fields& game, const std::string& key, const std::string& gameFile) {
+    std::string link = game.Text(key);
+    if (!engine::Browser::IsOpenable(link))
+        Fail(fmt::format("{}: \"{}\" must be an http or https address, not \"{}\"", gameFile, key,
+                         link));
+    return link;
+}
+
 ContentDescription ReadContent(const std::filesystem::path& folder) {
     const std::filesystem::path gamePath = folder / "game.json";
     const std::string gameFile = gamePath.string();
@@ -625,6 +728,8 @@ ContentDescription ReadContent(const std::filesystem::path& folder) {
         content.environments.push_back(
             ReadEnvironment(environments[i], fmt::format("{}: environments[{}]", gameFile, i)));
     content.bonusLevels = ReadBonusLevels(game);
+    content.storeLink = ReadLink(game, "storeLink", gameFile);
+    content.policyLink = ReadLink(game, "policyLink", gameFile);
     game.CheckNoOtherKeys();
 
     const std::filesystem::path levelsPath = folder / "levels.txt";
@@ -686,6 +791,8 @@ GameDatabase& CreateAssets(engine::World& world, const ContentDescription& conte
         db.championOrigins.emplace_back(CreateLine(world, line));
     db.playerHPColor = content.playerHPColor;
     db.enemyHPColor = content.enemyHPColor;
+    db.storeLink = content.storeLink;
+    db.policyLink = content.policyLink;
     db.winSound =
         world.CreateAsset<engine::AudioClip>(content.winSound.clip, content.winSound.length);
     db.loseSound =

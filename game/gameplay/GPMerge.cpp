@@ -136,7 +136,8 @@ void GPMerge::OnEndGame() {
         champion->DanceVictory();
         champion->SetActiveHPBar(false);
     }
-    const bool isWin = enemyChamps.empty();
+    isWin = enemyChamps.empty();
+    damageDealt = totalEnemyHP - GetTotalHP(enemyChamps);
     if (isWin && confetti)
         confetti->Play();
     GameDatabase& db = *gameDB();
@@ -153,7 +154,7 @@ void GPMerge::OnEndGame() {
 void GPMerge::ShowResult() {
     const int level = CurrentLevel();
     UIManager& hud = *UIManager::Instance();
-    if (enemyChamps.empty()) {
+    if (isWin) {
         const bool bonus = GameFormula::HasBonus(level);
         if (hud.winResult)
             hud.winResult->UpdateResult(1, 1, bonus, level);
@@ -166,8 +167,7 @@ void GPMerge::ShowResult() {
         return;
     }
     if (hud.loseResult) {
-        hud.loseResult->UpdateResult(totalEnemyHP - GetTotalHP(enemyChamps), totalEnemyHP, false,
-                                     level);
+        hud.loseResult->UpdateResult(damageDealt, totalEnemyHP, false, level);
         hud.loseResult->GetSceneObject().SetActive(true);
     }
     Orvane::AnalyticsManager::LogEventLevelFailed(level);

@@ -56,6 +56,10 @@ public:
     engine::Ref<engine::AudioSource> oneshotAudio;
     bool updateAllUnit = false;
     std::int64_t totalEnemyHP = 0;
+    // The outcome, fixed in the pass that ends the fight: shots still in flight afterwards
+    // change neither the result nor the payout.
+    bool isWin = false;
+    std::int64_t damageDealt = 0;  // enemy health taken by the end of the fight
 
 protected:
     // Advances the projectiles in flight, every frame, fight or not.

@@ -54,4 +54,6 @@ public:
     engine::Ref<engine::AudioClip> winSound;
     engine::Ref<engine::AudioClip> loseSound;
     std::vector<engine::Ref<EnvironmentData>> environments;
+    std::string storeLink;   // the store page the rate prompt opens
+    std::string policyLink;  // the privacy policy the consent dialog opens
 };

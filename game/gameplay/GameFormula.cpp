@@ -42,13 +42,13 @@ std::int64_t FourthPowerOver16(std::int64_t x) {
 }  // namespace
 
 std::int64_t GameFormula::GetBaseUnitPrice(int n) {
-    if (n == 0)
+    if (n <= 0)
         return 2;
-    // The price is meant in 32-bit arithmetic, wrapping like a two's-complement int once
-    // 128 × n + 32 leaves that range (from n = 2²⁴). Going through unsigned keeps the wrap
-    // defined; turning the result back into a signed 32-bit value is modular since C++20.
-    const std::uint32_t wrapped = static_cast<std::uint32_t>(n) * 128u + 32u;
-    return static_cast<std::int32_t>(wrapped);
+    // Held at the top of the 32-bit range instead of wrapping round to a negative price, which
+    // would pay the player for buying.
+    if (n > maxGrowingBoughtUnit)
+        return maxBaseUnitPrice;
+    return 128 * static_cast<std::int64_t>(n) + 32;
 }
 
 std::int64_t GameFormula::GetMultiplerUnitPrice(int gameLevel) {

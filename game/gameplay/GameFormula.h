@@ -5,14 +5,21 @@
 
 // The whole economy in closed formulas: the price of the next unit of a line, the gold a won
 // level pays and which levels pay tenfold. Levels are the 0-based current level of the save
-// record. Gold results never wrap: past the 64-bit range they stay at its limit. The game never
-// asks about a negative level; one is read as level 0.
+// record. Results never wrap and never go negative: past the 64-bit range they stay at its
+// limit, and a unit's base price stays at maxBaseUnitPrice once the bought count passes
+// maxGrowingBoughtUnit. The game never asks about a negative level or bought count; one is read
+// as 0.
 class GameFormula {
 public:
     GameFormula() = delete;
 
     // The displayed (1-based) level numbers that pay no bonus.
     static constexpr std::array<int, 6> noBonusLevel{1, 3, 4, 6, 8, 9};
+    // The most a unit's base price reaches: the top of the 32-bit range it is worked out in.
+    static constexpr std::int64_t maxBaseUnitPrice = INT32_MAX;
+    // The largest bought count whose base price 128 × n + 32 still grows (16,777,215); every
+    // later count costs maxBaseUnitPrice, so bought counts are of no use past it.
+    static constexpr int maxGrowingBoughtUnit = static_cast<int>((maxBaseUnitPrice - 32) / 128);
 
     // Price of a line's unit before the level multiplier, from the units of that line bought.
     static std::int64_t GetBaseUnitPrice(int n);

@@ -3,6 +3,7 @@
 #include "engine/Browser.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "game/dialogs/BackObj.h"
 
 void RateGame::RateUs() {
     GetWorld().GetService<engine::Browser>().Open(storeLink);
@@ -10,6 +11,11 @@ void RateGame::RateUs() {
 }
 
 void RateGame::Later() {
-    if (ratePopup)
+    if (!ratePopup)
+        return;
+    // A prompt on the back stack closes as the back key would close it, leaving the stack.
+    if (auto* back = ratePopup->GetComponent<Orvane::BackObj>())
+        back->DoOff();
+    else
         ratePopup->SetActive(false);
 }

@@ -60,9 +60,7 @@ void UIResult::OnFrame() {
 void UIResult::UpdateResult(std::int64_t damageDealt, std::int64_t damageRequire, bool bonus,
                             int gameLevel) {
     earnBase =
-        damageRequire == 0
-            ? 0
-            : Kelm::Gold::Mul(GameFormula::Earning(gameLevel, bonus), damageDealt) / damageRequire;
+        Kelm::Gold::MulDiv(GameFormula::Earning(gameLevel, bonus), damageDealt, damageRequire);
     SetEarnedGold(earnBase);
     if (levelCompleteBonusTxt)
         levelCompleteBonusTxt->SetActive(bonus);

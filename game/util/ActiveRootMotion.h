@@ -6,9 +6,9 @@
 // onto its parent's pose on entry and on exit.
 class ActiveRootMotion : public engine::StateBehaviour {
 public:
-    explicit ActiveRootMotion(bool isActive = true, bool resetOnStart = true,
-                              bool resetOnExit = false)
-        : isActive(isActive), resetOnStart(resetOnStart), resetOnExit(resetOnExit) {}
+    explicit ActiveRootMotion(bool active = true, bool resetOnEnter = true,
+                              bool resetOnLeave = false)
+        : isActive(active), resetOnStart(resetOnEnter), resetOnExit(resetOnLeave) {}
 
     void OnStateEnter(engine::Animator& animator, const engine::StateInfo& state) override;
     void OnStateExit(engine::Animator& animator, const engine::StateInfo& state) override;

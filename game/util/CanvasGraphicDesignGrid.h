@@ -18,7 +18,7 @@ public:
     // 2000, stronger on every fourth. Without a canvas on the object it logs why and gives none.
     std::vector<Line> Lines() const;
 
-    explicit CanvasGraphicDesignGrid(int gridSize = 5) : gridSize(gridSize) {}
+    explicit CanvasGraphicDesignGrid(int spacing = 5) : gridSize(spacing) {}
 
 private:
     int gridSize;

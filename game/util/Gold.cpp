@@ -8,6 +8,9 @@ namespace {
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 
+// Wide enough for the product of any two 64-bit amounts.
+__extension__ typedef __int128 Wide;
+
 }  // namespace
 
 std::int64_t Add(std::int64_t a, std::int64_t b) {
@@ -30,6 +33,17 @@ std::int64_t Mul(std::int64_t a, std::int64_t b) {
     if (!__builtin_mul_overflow(a, b, &product))
         return product;
     return (a < 0) == (b < 0) ? kMax : kMin;
+}
+
+std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+    if (c == 0)
+        return 0;
+    const Wide quotient = static_cast<Wide>(a) * b / c;
+    if (quotient > kMax)
+        return kMax;
+    if (quotient < kMin)
+        return kMin;
+    return static_cast<std::int64_t>(quotient);
 }
 
 }  // namespace Kelm::Gold

@@ -12,5 +12,8 @@ std::int64_t Add(std::int64_t a, std::int64_t b);
 std::int64_t Sub(std::int64_t a, std::int64_t b);
 // a × b, held at the 64-bit limits.
 std::int64_t Mul(std::int64_t a, std::int64_t b);
+// a × b / c with the product formed exactly (no limit in between), truncated toward zero, then
+// held at the 64-bit limits; 0 when c is 0.
+std::int64_t MulDiv(std::int64_t a, std::int64_t b, std::int64_t c);
 
 }  // namespace Kelm::Gold

@@ -6,13 +6,13 @@
 #include "engine/Random.h"
 #include "engine/World.h"
 
-RandomAnimValue::RandomAnimValue(std::string animParameterName, float lowerValue, float higherValue,
-                                 bool isRoundNumber, bool playOnce)
-    : animParameterName(std::move(animParameterName)),
-      lowerValue(lowerValue),
-      higherValue(higherValue),
-      isRoundNumber(isRoundNumber),
-      playOnce(playOnce) {}
+RandomAnimValue::RandomAnimValue(std::string parameter, float lower, float higher, bool round,
+                                 bool once)
+    : animParameterName(std::move(parameter)),
+      lowerValue(lower),
+      higherValue(higher),
+      isRoundNumber(round),
+      playOnce(once) {}
 
 void RandomAnimValue::DoRandomValue(engine::Animator& animator) {
     float value = animator.GetWorld().GetService<engine::Random>().Range(lowerValue, higherValue);

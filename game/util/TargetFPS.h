@@ -5,7 +5,7 @@
 // Sets the application's target frame rate when created.
 class TargetFPS : public engine::Behaviour {
 public:
-    explicit TargetFPS(int fps = 60) : fps(fps) {}
+    explicit TargetFPS(int framesPerSecond = 60) : fps(framesPerSecond) {}
 
 protected:
     void OnCreate() override;

@@ -213,11 +213,11 @@ TEST_F(CameraTest, RendererMatricesShowWhatPickingSees) {
         const Transform& transform = camera->GetTransform();
         for (const glm::vec3& local : points) {
             // The same view-relative points for every pose: in front, inside or outside the view.
-            const glm::vec3 world = transform.Position() + transform.Rotation() * local;
-            const glm::vec4 clip = viewProjection * glm::vec4(world, 1);
+            const glm::vec3 point = transform.Position() + transform.Rotation() * local;
+            const glm::vec4 clip = viewProjection * glm::vec4(point, 1);
             const glm::vec2 pixels =
                 (glm::vec2(clip) / clip.w + 1.f) * 0.5f * glm::vec2(screen.Size());
-            const glm::vec3 picked = camera->WorldToScreenPoint(world);
+            const glm::vec3 picked = camera->WorldToScreenPoint(point);
             // Points far outside the view land thousands of pixels out; allow for float rounding.
             EXPECT_NEAR(pixels.x, picked.x, 0.05f + 1e-5f * std::abs(picked.x));
             EXPECT_NEAR(pixels.y, picked.y, 0.05f + 1e-5f * std::abs(picked.y));

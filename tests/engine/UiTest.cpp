@@ -15,6 +15,7 @@
 #include "engine/Slider.h"
 #include "engine/TextLabel.h"
 #include "engine/Toggle.h"
+#include "engine/ToggleGroup.h"
 #include "engine/UiDriver.h"
 #include "engine/UiSystem.h"
 #include "engine/World.h"
@@ -211,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Ui, RectResolution,
                                                     {-110, -70},
                                                     {-10, -20},
                                                     {{930, 2290}, {1030, 2340}}}),
-                         [](const ::testing::TestParamInfo<RectCase>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RectCase>& test) {
+                             return std::string(test.param.name);
                          });
 
 TEST_F(UiTest, CanvasScaleFactorFollowsWidthHeightOrTheirBlend) {
@@ -382,8 +383,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CanvasOrderCase{"UnknownLayerSortsAsDefault", "Nope", 1, "Default", 0, true},
                       CanvasOrderCase{"UnknownLayerStaysBelowAHigherLayer", "Nope", 0, "Popups", -3,
                                       false}),
-    [](const ::testing::TestParamInfo<CanvasOrderCase>& info) {
-        return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<CanvasOrderCase>& test) {
+        return std::string(test.param.name);
     });
 
 TEST_F(UiTest, UnknownSortingLayerIsReported) {
@@ -572,6 +573,31 @@ TEST_F(UiTest, ToggleRaisesOnlyWhenItsValueChanges) {
     driver.Click(background);
     EXPECT_FALSE(sound.IsOn());
     EXPECT_EQ(raised.size(), 3u);
+}
+
+TEST_F(UiTest, TogglesOfAGroupWorkAsTabs) {
+    Canvas& canvas = MakeCanvas("cards");
+    auto& group = canvas.GetSceneObject().AddComponent<ToggleGroup>();
+    std::vector<std::string> raised;
+    std::vector<Toggle*> tabs;
+    for (int i = 0; i < 3; ++i) {
+        Image& plate = MakeImage("tab " + std::to_string(i), canvas, {i * 100.f, 0}, {90, 50});
+        Toggle& tab = plate.GetSceneObject().AddComponent<Toggle>();
+        tab.SetGroup(&group);
+        tab.onValueChanged.AddListener(
+            [&raised, i](bool on) { raised.push_back(std::to_string(i) + (on ? "+" : "-")); });
+        tabs.push_back(&tab);
+    }
+    tabs[0]->SetIsOnWithoutNotify(true);
+    driver.Click(*tabs[2]);
+    EXPECT_EQ(raised, (std::vector<std::string>{"0-", "2+"})) << "the others go off first";
+    driver.Click(*tabs[2]);
+    EXPECT_TRUE(tabs[2]->IsOn()) << "the tab shown stays on";
+    EXPECT_EQ(raised.size(), 2u);
+    tabs[1]->SetGroup(nullptr);
+    tabs[1]->SetIsOn(true);
+    EXPECT_TRUE(tabs[2]->IsOn()) << "one that left the group changes nothing in it";
+    EXPECT_EQ(group.Toggles(), (std::vector<Toggle*>{tabs[0], tabs[2]}));
 }
 
 TEST_F(UiTest, SliderClampsRaisesOnChangeAndFollowsTheDraggedPointer) {

@@ -38,7 +38,7 @@ TEST(World, PersistentDataFolderIsMadeOnFirstUse) {
 }
 
 struct Counter {
-    explicit Counter(World& world) : world(world) {
+    explicit Counter(World& owner) : world(owner) {
         world.AddFrameHook(FramePhase::Begin, [this] { ++ticks; });
     }
     World& world;

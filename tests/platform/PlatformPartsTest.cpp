@@ -10,6 +10,7 @@
 #include "platform/InputSource.h"
 #include "platform/MeshGeometry.h"
 #include "platform/SoundBank.h"
+#include "platform/SystemNetwork.h"
 #include "platform/Viewport.h"
 
 namespace {
@@ -131,6 +132,25 @@ TEST(InputSource, EscapeIsTheBackKeyAndOnlyReadKeysMap) {
     EXPECT_EQ(platform::InputSource::KeyOf(SDLK_w), engine::Key::W);
     EXPECT_EQ(platform::InputSource::KeyOf(SDLK_F3), engine::Key::F3);
     EXPECT_FALSE(platform::InputSource::KeyOf(SDLK_q).has_value());
+}
+
+TEST(SystemNetwork, ReadsTheInterfacesRoutesGoThroughLeavingLoopbackOut) {
+    const std::string ipv4 =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+        "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
+        "wlan0\t000200C0\t00000000\t0000\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"
+        "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n";
+    const std::string ipv6 =
+        "fe800000000000000000000000000000 40 00000000000000000000000000000000 00 "
+        "00000000000000000000000000000000 00000100 00000002 00000000 00000001     usb0\n"
+        "00000000000000000000000000000001 80 00000000000000000000000000000000 00 "
+        "00000000000000000000000000000000 00000000 00000002 00000000 80200001       lo\n";
+    EXPECT_EQ(platform::SystemNetwork::RoutedInterfaces(ipv4, ipv6),
+              (std::set<std::string>{"eth0", "usb0"}))
+        << "a route that is not up counts for nothing";
+    EXPECT_TRUE(platform::SystemNetwork::RoutedInterfaces("", "").empty());
+    EXPECT_TRUE(platform::SystemNetwork::RoutedInterfaces("garbage\nx y\n", "x y z").empty());
+    EXPECT_FALSE(platform::SystemNetwork::LiveInterfaces().contains("lo"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GPMergeDraw.h"
+#include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeChampSlot.h"
 #include "game/gameplay/MergeDraw.h"
 #include "game/ui/GameTutorial.h"
@@ -144,6 +145,20 @@ TEST_F(Screenshots, MidFight) {
     GPExecutor::Instance()->StartGame();
     game.Step(150);
     EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "mid_fight"));
+}
+
+// Fifteen a side, every tier of both lines on the field: rings, badges, bands and accessories.
+TEST_F(Screenshots, FullFight) {
+    Kelm::SaveLoad::SaveFile().curGameLevel = 21;
+    Kelm::SaveLoad::SaveFile().player_board = "101105109113117001002003004005009013017006010";
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    game.World().FindObjectOfType<GPMerge>()->enemyBoard->DeserializePositioning(
+        "102106110114118003004007008011012015016019020");
+    game.Step(2);
+    GPExecutor::Instance()->StartGame();
+    game.Step(100);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "full_fight"));
 }
 
 TEST_F(Screenshots, ResultPanel) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/InputDriver.h"
+#include "engine/Material.h"
+#include "engine/MeshRenderer.h"
 #include "game/core/PlayerSave.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/ChampionData.h"
@@ -54,6 +57,28 @@ TEST(BattleScene, ChampionTemplatesBuildTheLinesNamedBodyPartsAtTheLevelsScale) 
     EXPECT_FLOAT_EQ(root.GetTransform().LocalScale().x, third.look.scale);
     EXPECT_TRUE(champion->animator);
     EXPECT_TRUE(champion->hpBar && champion->levelLabel && champion->outline);
+}
+
+// A level wears what its look names and paints its band parts in its band colour.
+TEST(BattleScene, ChampionTemplatesDressEachLevelInItsBandAndAccessories) {
+    Game game;
+    game.world.LoadScene("Main");
+    const ChampionOrigin& melee = *game.db->championOrigins[0];
+    ASSERT_FALSE(melee.look.bandParts.empty());
+    for (const int level : {1, 9, 17}) {
+        SCOPED_TRACE(level);
+        ChampionData& data = *melee.upgradeTree[static_cast<std::size_t>(level - 1)];
+        engine::SceneObject& root = data.champTemplate.Instantiate()->GetSceneObject();
+        for (const ChampionAccessory& accessory : melee.look.accessories) {
+            const bool worn = std::find(data.look.accessories.begin(), data.look.accessories.end(),
+                                        accessory.name) != data.look.accessories.end();
+            for (const BodyPartLook& part : accessory.parts)
+                EXPECT_EQ(FindByName(root, part.name) != nullptr, worn) << part.name;
+        }
+        const std::string band = melee.look.bandParts.front();
+        const auto* shape = FindByName(root, band + " Shape")->GetComponent<engine::MeshRenderer>();
+        EXPECT_EQ(shape->SharedMaterial()->GetColor("_Color"), data.look.band);
+    }
 }
 
 TEST(BattleScene, SceneryTemplatesPutUpTheGroundTheSkyAndTheProps) {

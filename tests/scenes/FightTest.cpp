@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+
+#include "engine/Animator.h"
+#include "engine/Haptics.h"
+#include "engine/InputDriver.h"
+#include "engine/Random.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
@@ -10,8 +17,10 @@
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GameDatabase.h"
+#include "game/gameplay/MergeChamp.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
+#include "scenes/BattleScene.h"
 #include "scenes/GameFixture.h"
 #include "scenes/SceneList.h"
 
@@ -35,6 +44,22 @@ FightSetup Fighting(int level, std::string player = "000000001000000000000000000
 
 struct Game : scenes_testing::Game {
     FightReport Run(FightSetup setup) { return scenes::RunFight(world, setup); }
+
+    // The battle scene of a level against an enemy board, up to where the player could press
+    // the start button.
+    GPMerge& Arrange(const FightSetup& setup) {
+        Kelm::SaveLoad::SaveFile().curGameLevel = setup.level;
+        Kelm::SaveLoad::SaveFile().player_board = setup.playerBoard;
+        world.GetService<engine::Random>().Seed(setup.seed);
+        world.LoadScene(scenes::kMainScene);
+        GPMerge& mode = *world.FindObjectOfType<GPMerge>();
+        mode.isTest = true;
+        mode.testGLD = setup.enemyBoard.value_or(kEmpty);
+        headless.Step(2);
+        return mode;
+    }
+    engine::InputDriver& Pointer() { return world.GetService<engine::InputDriver>(); }
+    glm::vec3 EnemySlot(int index) { return scenes::SlotPosition(true, index); }
 };
 
 TEST(Fight, AnEmptyPlayerSideLosesInTheFirstPass) {
@@ -65,6 +90,79 @@ TEST(Fight, ALostFightLeavesThePlayersBoardAsItWasAndPaysTheShareOfDamage) {
     EXPECT_EQ(PlayerSave::GetPlayerBoard(), board) << "the fight never writes the board";
     EXPECT_EQ(report.earning, report.damageDealt * 40 * 25 * 25 * 25 * 25 / report.damageRequired)
         << "the share of Earning(30)";
+}
+
+// The enemy board is the level's: before the fight a press on an enemy champion picks nothing
+// up (no drag pose, no haptic), and dropping it on its equal neighbour neither merges nor
+// moves them.
+TEST(Fight, TheEnemyBoardIgnoresDragsBeforeTheFight) {
+    Game game;
+    const std::string enemy = "000101101000000000000000000000000000000000000";
+    GPMerge& mode =
+        game.Arrange(Fighting(2, "000000001000000000000000000000000000000000000", enemy));
+    MergeChamp& board = *mode.enemyBoard;
+    Champion& picked = *board.slots[1]->Unit();
+    auto& haptics = game.world.GetService<engine::Haptics>();
+    haptics.Clear();
+
+    game.Pointer().PressAtWorld(game.EnemySlot(1));
+    game.Pointer().DragToWorld(game.EnemySlot(2), 8);
+    game.Pointer().StepUntilDone();
+    EXPECT_FALSE(picked.animator->GetBool(Champion::anim_drag)) << "no drag pose";
+    EXPECT_EQ(picked.GetTransform().Position(), game.EnemySlot(1)) << "it does not follow";
+    game.Pointer().ReleaseAtWorld(game.EnemySlot(2));
+    game.Pointer().StepUntilDone();
+    game.headless.Step();
+
+    EXPECT_EQ(board.SerializePositioning(), enemy);
+    EXPECT_EQ(picked.GetTransform().Position(), game.EnemySlot(1));
+    EXPECT_TRUE(haptics.Calls().empty());
+}
+
+// Taps on the enemy slots while the champions fight change nothing: the fight goes exactly as
+// the same fight without them.
+TEST(Fight, TapsOnTheEnemyBoardDuringTheFightChangeNothing) {
+    const FightSetup setup =
+        Fighting(2, "000101101000000000000000000000000000000000000",
+                 std::string("000101101000000000000000000000000000001001000"), 3);
+    const auto play = [&](bool tapping) {
+        Game game;
+        GPMerge& mode = game.Arrange(setup);
+        GPExecutor::Instance()->StartGame();
+        int frame = 0;
+        for (; mode.IsGameStared() && frame < 60 * 60; ++frame) {
+            if (tapping && frame % 10 == 0) {
+                const glm::vec3 slot = game.EnemySlot(std::array{1, 2, 11, 12}[frame / 10 % 4]);
+                game.Pointer().PressAtWorld(slot);
+                game.Pointer().ReleaseAtWorld(slot);
+            }
+            game.headless.Step();
+        }
+        return std::tuple(frame, GPMerge::GetTotalHP(mode.enemyChamps),
+                          GPMerge::GetTotalHP(mode.playerChamps));
+    };
+    const auto quiet = play(false);
+    EXPECT_EQ(play(true), quiet);
+}
+
+// Two Tinbolts against a Fuzzle and a Tinbolt: the last Tinbolt falls with its shot still in
+// the air, and that shot kills the last enemy. The fight was lost when it ended all the same:
+// the lose panel opens with the share of the damage dealt by then, the win panel stays shut.
+TEST(Fight, AShotLandingAfterTheLostFightLeavesItLost) {
+    Game game;
+    const FightReport report =
+        game.Run(Fighting(2, "000101101000000000000000000000000000000000000",
+                          std::string("000000101000000000000000000000000000001000000")));
+    const GPMerge& mode = *game.world.FindObjectOfType<GPMerge>();
+    ASSERT_EQ(report.enemySurvivors, 1);
+    ASSERT_TRUE(mode.enemyChamps.empty()) << "the late shot killed the last enemy";
+
+    EXPECT_EQ(report.result, FightReport::Result::Lose);
+    EXPECT_LT(report.damageDealt, report.damageRequired);
+    EXPECT_EQ(report.earning, report.damageDealt * 640 / report.damageRequired);
+    const UIManager& hud = *UIManager::Instance();
+    EXPECT_TRUE(hud.loseResult->GetSceneObject().IsActiveSelf());
+    EXPECT_FALSE(hud.winResult->GetSceneObject().IsActiveSelf());
 }
 
 TEST(Fight, TheSameSeedGivesTheSameFight) {

@@ -42,6 +42,8 @@ namespace {
 
 using BuyMode = UIBuyUnit::BuyMode;
 
+// Pop-ups close once their hide clip has played, in real seconds.
+constexpr double kHideClip = 0.2;
 constexpr const char* kFullBoard = "001001001001001001001001001001001001001001001";
 
 // The battle scene at a level (the first level has no shop), with a save record as given and
@@ -253,6 +255,7 @@ TEST(Hud, TheRatePromptOpensOnceAtItsLevelAndNotAgainOnAReplay) {
     ASSERT_TRUE(hud.ratePopup->IsActiveSelf());
     EXPECT_EQ(battle.world.Settings().GetInt("last_rate_level", -1), 5);
     ASSERT_TRUE(battle.Click(PopupButton(hud.ratePopup, "Later")));
+    battle.headless.StepSeconds(kHideClip);
     EXPECT_FALSE(hud.ratePopup->IsActiveSelf());
     EXPECT_TRUE(battle.world.GetService<engine::Browser>().Opened().empty());
 
@@ -265,6 +268,7 @@ TEST(Hud, TheRatePromptOpensOnceAtItsLevelAndNotAgainOnAReplay) {
     battle.headless.Step();
     ASSERT_TRUE(battle.Hud().ratePopup->IsActiveSelf());
     ASSERT_TRUE(battle.Click(PopupButton(battle.Hud().ratePopup, "Rate")));
+    battle.headless.StepSeconds(kHideClip);
     EXPECT_FALSE(battle.Hud().ratePopup->IsActiveSelf());
     ASSERT_EQ(battle.world.GetService<engine::Browser>().Opened().size(), 1u);
 }
@@ -299,6 +303,7 @@ TEST(Hud, AChampionLevelsFirstMergeShowsItsCardsAndTheSecondShowsNothing) {
     EXPECT_FALSE(hud.cardMerged->lockFrame->IsActiveSelf());
 
     ASSERT_TRUE(battle.Click(PopupButton(hud.mergePanel, "Close")));
+    battle.headless.StepSeconds(kHideClip);
     Drag(battle, 2, 3);
     ASSERT_EQ(battle.Board().SerializePositioning().substr(0, 12), "000002000002");
     EXPECT_FALSE(hud.mergePanel->IsActiveSelf()) << "that level was merged before";

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                         router.AddHandler<AppOpenAdMessage>([](const AppOpenAdMessage&) {});
                     },
                     "the handler list was changed while the message was being raised"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailureCase>& test) { return std::string(test.param.name); });
 
 TEST(MessageRouter, RemovalsLeftByAFailedRaiseApplyAtTheNextRaiseThatFindsHandlers) {
     engine::LogCapture log;

@@ -260,6 +260,43 @@ TEST(ContentLoader, ABrokenCopyIsRejectedWithTheFileTheEntryAndTheRuleAndMakesNo
              c.EditJson("champions/fuzzle.json", [](json& j) { j["levels"][0]["moveSped"] = 2.0; });
          },
          {"levels[0] (Fuzzle_01): unknown field \"moveSped\""}},
+        {"a level that looks like the one below it",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/fuzzle.json", [](json& j) {
+                 j["levels"][6]["look"] = j["levels"][5]["look"];
+                 j["levels"][6]["look"]["scale"] = 2.0;
+             });
+         },
+         {"fuzzle.json: levels[6] (Fuzzle_07): looks like level 6 (same tint, band and "
+          "accessories); every level must differ from the one below"}},
+        {"a level wearing an accessory the template lacks",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/tinbolt.json", [](json& j) {
+                 j["levels"][9]["look"]["accessories"] = {"Crest", "Cap"};
+             });
+         },
+         {"levels[9] (Tinbolt_10).look: \"accessories\" names \"Cap\", which is not one of the "
+          "template's accessories"}},
+        {"a band part that is not a body part",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/fuzzle.json",
+                        [](json& j) { j["template"]["bandParts"] = {"Sash"}; });
+         },
+         {"fuzzle.json.template: \"bandParts\" names \"Sash\", which is not one of the body "
+          "parts"}},
+        {"a level without its band colour",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/fuzzle.json",
+                        [](json& j) { j["levels"][2]["look"].erase("band"); });
+         },
+         {"levels[2] (Fuzzle_03).look: \"band\" is missing"}},
+        {"an accessory part hanging from nothing",
+         [](const ContentCopy& c) {
+             c.EditJson("champions/tinbolt.json", [](json& j) {
+                 j["template"]["accessories"][1]["parts"][0]["parent"] = "Hat";
+             });
+         },
+         {"template.accessories[1].parts[0]: parent \"Hat\" is not a part listed before"}},
         {"a missing field",
          [](const ContentCopy& c) {
              c.EditJson("champions/fuzzle.json", [](json& j) { j["levels"][3].erase("hp"); });

@@ -72,14 +72,16 @@ TEST(GameFormula, UnitPricesGrowWithUnitsBoughtAndLevel) {
     }
 }
 
-TEST(GameFormula, BasePriceWrapsLikeA32BitInt) {
+TEST(GameFormula, BasePriceStopsAtTheTopOfThe32BitRangeAndNeverGoesNegative) {
     EXPECT_EQ(GameFormula::GetBaseUnitPrice(0), 2);
     EXPECT_EQ(GameFormula::GetBaseUnitPrice(1), 160);
-    // The largest count whose price still fits, then the first one that wraps.
+    // The largest count whose price still grows, then the first one held at the top.
+    EXPECT_EQ(GameFormula::maxGrowingBoughtUnit, 16777215);
     EXPECT_EQ(GameFormula::GetBaseUnitPrice(16777215), 2147483552);
-    EXPECT_EQ(GameFormula::GetBaseUnitPrice(16777216), -2147483616);
-    EXPECT_EQ(GameFormula::GetBaseUnitPrice(INT_MAX), -96);
-    EXPECT_EQ(GameFormula::GetBaseUnitPrice(-1), -96);
+    EXPECT_EQ(GameFormula::GetBaseUnitPrice(16777216), INT32_MAX);
+    EXPECT_EQ(GameFormula::GetBaseUnitPrice(INT_MAX), INT32_MAX);
+    EXPECT_EQ(GameFormula::GetBaseUnitPrice(-1), 2) << "a negative count reads as 0";
+    EXPECT_EQ(GameFormula::GetBaseUnitPrice(INT_MIN), 2);
 }
 
 TEST(GameFormula, HugeLevelsStayAtTheTopOfTheGoldRange) {
@@ -97,7 +99,7 @@ TEST(GameFormula, HugeLevelsStayAtTheTopOfTheGoldRange) {
     EXPECT_EQ(GameFormula::GetMultiplerUnitPrice(110223), kMax);
     EXPECT_EQ(GameFormula::GetMultiplerUnitPrice(INT_MAX), kMax);
     EXPECT_EQ(GameFormula::GetUnitPrice(1, 40000), kMax);
-    EXPECT_EQ(GameFormula::GetUnitPrice(INT_MAX, INT_MAX), kMin);  // a wrapped, negative base
+    EXPECT_EQ(GameFormula::GetUnitPrice(INT_MAX, INT_MAX), kMax);
     EXPECT_TRUE(GameFormula::HasBonus(INT_MAX));
 }
 

@@ -34,7 +34,11 @@ TEST(UIResult, TheBaseAmountIsTheEarningsShareOfTheDamageTruncated) {
     for (const Case& c : {Case{250, 1000, false, 10, 6250, "6.2K"},  // earning 25000
                           Case{999, 1000, false, 0, 39, "39"},       // 39.96 truncated
                           Case{1, 1, true, 9, 102400, "102.4K"},     // a won bonus level
-                          Case{0, 0, false, 5, 0, "0"}}) {           // nothing was required
+                          Case{0, 0, false, 5, 0, "0"},              // nothing was required
+                          // Earning × dealt passes the 64-bit range, the share does not.
+                          Case{1000, 2000, false, 10000, 199600299900012500, "199.6Q"},
+                          // The earning itself is held at the top; the share is still exact.
+                          Case{3, 4, false, 1 << 30, 6917529027641081855, "6.9S"}}) {
         result.UpdateResult(c.dealt, c.required, c.bonus, c.level);
         EXPECT_EQ(result.earnBase, c.base) << c.dealt << "/" << c.required;
         EXPECT_EQ(result.earnedTxt->Text(), c.shown);
@@ -69,14 +73,14 @@ struct Wheel {
         world.CreateObject("Advertisements").AddComponent<Orvane::Ads::Advertisements>();
         engine::SceneObject& object = world.CreateObject("Win Panel");
         object.SetActive(false);
-        UIResult& panel = object.AddComponent<UIResult>();
-        panel.multipler = {2, 3, 5, 2, 4, 3};
-        panel.arrow = world.CreateObject("Arrow", object);
-        panel.goldClaimTxt = world.CreateObject("Claim", object).AddComponent<engine::TextLabel>();
-        panel.earnedTxt = world.CreateObject("Earned", object).AddComponent<engine::TextLabel>();
+        UIResult& result = object.AddComponent<UIResult>();
+        result.multipler = {2, 3, 5, 2, 4, 3};
+        result.arrow = world.CreateObject("Arrow", object);
+        result.goldClaimTxt = world.CreateObject("Claim", object).AddComponent<engine::TextLabel>();
+        result.earnedTxt = world.CreateObject("Earned", object).AddComponent<engine::TextLabel>();
         object.SetActive(true);
-        panel.earnBase = 1000;
-        this->panel = &panel;
+        result.earnBase = 1000;
+        panel = &result;
     }
     void PointAt(float degrees) {
         panel->arrow->GetTransform().SetLocalRotation(
