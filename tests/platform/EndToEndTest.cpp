@@ -7,12 +7,19 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "game/core/GameSaveFile.h"
+#include "game/core/GameSaveFileExtend.h"
+#include "game/core/SaveLoad.h"
+#include "game/gameplay/GPMergeDraw.h"
+#include "game/gameplay/MergeChampSlot.h"
+#include "game/gameplay/MergeDraw.h"
 #include "game/ui/FocusButtonTutorial.h"
 #include "game/ui/GameTutorial.h"
 #include "game/ui/UIManager.h"
@@ -34,6 +41,8 @@ using window_testing::ChildProcess;
 using window_testing::VirtualDisplay;
 
 constexpr glm::ivec2 kWindow{540, 960};
+// The 0-based level after whose win the first bonus level is offered.
+constexpr int kBonusAfter = 4;
 
 // Where a player presses, in window pixels (top-left origin), worked out from the same scene
 // the game builds: the HUD's buttons and the board's slots as the camera shows them.
@@ -171,6 +180,114 @@ TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
     for (const char* key :
          {"tut_first_fight", "tut_first_buy_unit", "tut_second_buy_unit", "tut_first_merge"})
         EXPECT_NE(settings.find(key), std::string::npos) << key << " in " << settings;
+}
+
+// Where the bonus level is played: the offer's free PLAY and the first bonus board's longest
+// path, as the window shows them.
+struct BonusLayout {
+    glm::ivec2 play{0};
+    std::vector<glm::ivec2> path;
+};
+
+std::optional<BonusLayout> ProbeBonusLayout(std::string& whyNot) {
+    testing_support::HeadlessWorld headless;
+    engine::World& world = headless.World();
+    std::string error;
+    if (!scenes::SetUpGame(world, FUZZBOLT_SOURCE_CONTENT_DIR, error)) {
+        whyNot = error;
+        return std::nullopt;
+    }
+    world.GetService<engine::Screen>().SetSize(kWindow.x, kWindow.y);
+    world.LoadScene(scenes::kMainScene);
+    world.Step(3);
+    BonusLayout layout;
+    layout.play = ToWindow(
+        CentreOf(*UIManager::Instance()->bonusLevelPlayTutBtn->GetComponent<engine::Button>()));
+    Kelm::SaveLoad::SaveFile().curGameLevel = kBonusAfter;
+    world.LoadScene(scenes::kBonusScene);
+    world.Step(3);
+    const MergeDraw* board = world.FindObjectOfType<GPMergeDraw>()->drawBoard.Get();
+    if (!board) {
+        whyNot = "the bonus scene has no draw board";
+        return std::nullopt;
+    }
+    const engine::Camera& camera = *engine::Camera::Main(world);
+    for (int slot : board->LongestPath())
+        layout.path.push_back(ToWindow(glm::vec2(camera.WorldToScreenPoint(
+            board->slots[static_cast<std::size_t>(slot)]->GetTransform().Position()))));
+    return layout;
+}
+
+// A player past the tutorial wins the level that offers the first bonus level, plays it for
+// free, draws a path with the mouse, watches the fight that starts on its own and collects.
+TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
+    if (VirtualDisplay::Missing())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    std::string whyNot;
+    const std::optional<Layout> layout = ProbeLayout(whyNot);
+    ASSERT_TRUE(layout) << whyNot;
+    const std::optional<BonusLayout> bonus = ProbeBonusLayout(whyNot);
+    ASSERT_TRUE(bonus) << whyNot;
+    ASSERT_GE(bonus->path.size(), 2u);
+
+    VirtualDisplay screen(kWindow.x, kWindow.y);
+    ASSERT_TRUE(screen.Available());
+    testing_support::TempDir data;
+    // A level-6 Fuzzle on displayed level 5, the tutorial and the level's rate prompt behind.
+    {
+        std::ofstream save(data / "gamesave.gd", std::ios::binary);
+        save << Kelm::GameSaveFileExtend::EncodeStream(
+            R"({"curGameLevel":4,"gold":0,"boughtFuzzle":1,"boughtTinbolt":1,)"
+            R"("player_board":"000000000000000000000000000000000000006000000"})");
+        std::ofstream settings(data / "settings.json");
+        settings << R"({"old_player":{"int":1},"tut_first_fight":{"int":1},)"
+                    R"("tut_first_buy_unit":{"int":1},"tut_second_buy_unit":{"int":1},)"
+                    R"("tut_first_merge":{"int":1},"last_rate_level":{"int":5}})";
+    }
+    const auto playing = window_testing::StartPlaying(data.Path());
+    ChildProcess& game = *playing;
+    ASSERT_TRUE(game.Started());
+    const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
+    ASSERT_FALSE(windowId.empty()) << window_testing::ReadFile(data / "stderr.txt");
+    const auto click = [](glm::ivec2 at, double pauseSeconds) {
+        Xdotool({"mousemove", At(at.x), At(at.y), "click", "1"});
+        std::this_thread::sleep_for(std::chrono::duration<double>(pauseSeconds));
+    };
+    click(layout->start, 12);  // the fight, then the offer 4 s after it
+    click(bonus->play, 2);
+    std::vector<std::string> draw{"mousemove",
+                                  At(bonus->path.front().x),
+                                  At(bonus->path.front().y),
+                                  "mousedown",
+                                  "1",
+                                  "sleep",
+                                  "0.2"};
+    for (std::size_t k = 1; k < bonus->path.size(); ++k)
+        for (int step = 1; step <= 4; ++step) {
+            const glm::ivec2 at =
+                bonus->path[k - 1] + (bonus->path[k] - bonus->path[k - 1]) * step / 4;
+            draw.insert(draw.end(), {"mousemove", At(at.x), At(at.y), "sleep", "0.04"});
+        }
+    draw.insert(draw.end(), {"sleep", "0.2", "mouseup", "1"});
+    Xdotool(draw);
+    // No button: the fight starts 1.6 s after the release; the win panel 4 s after its end.
+    std::this_thread::sleep_for(std::chrono::seconds(16));
+    click(layout->get, 4);
+
+    EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
+    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0)
+        << window_testing::ReadFile(data / "stderr.txt");
+    const std::string save =
+        ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
+                              "error", "save", "show", "--json"});
+    std::smatch found;
+    ASSERT_TRUE(
+        std::regex_search(save, found, std::regex(R"re("curGameLevel":(\d+),"gold":(\d+))re")))
+        << save;
+    EXPECT_EQ(found[1], "5") << "the bonus level led on to the level after the one won";
+    EXPECT_EQ(found[2], "6400") << "the bonus level paid the won level's earning, once";
+    const std::string settings = window_testing::ReadFile(data / "settings.json");
+    EXPECT_NE(settings.find("play_draw_mode_first_time"), std::string::npos) << settings;
 }
 
 }  // namespace
