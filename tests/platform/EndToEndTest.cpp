@@ -50,9 +50,11 @@ struct Layout {
     glm::ivec2 tutorialBuy{0};  // the tutorial's free buy buttons (both stand there)
     glm::ivec2 start{0};
     glm::ivec2 get{0};
-    glm::ivec2 closeMerge{0};  // the first-merge panel's close button
-    glm::ivec2 bought{0};      // slot 13, where the second tutorial purchase lands
-    glm::ivec2 twin{0};        // slot 12, the Fuzzle beside it
+    glm::ivec2 closeMerge{0};      // the first-merge panel's close button
+    glm::ivec2 bought{0};          // slot 13, where the second tutorial purchase lands
+    glm::ivec2 twin{0};            // slot 12, the Fuzzle beside it
+    glm::ivec2 play{0};            // the bonus offer's free PLAY
+    std::vector<glm::ivec2> path;  // the first bonus board's longest path
 };
 
 glm::ivec2 ToWindow(glm::vec2 screen) {
@@ -71,8 +73,8 @@ const engine::Button* GetButtonOf(const UIResult& panel) {
     return buttons.empty() ? nullptr : buttons.front();
 }
 
-// Reads the places to press off the battle scene built headless. Empty, with the reason, while
-// the scene lacks one of them.
+// Reads the places to press off the battle and bonus scenes built headless. Empty, with the reason,
+// while the scene lacks one of them.
 std::optional<Layout> ProbeLayout(std::string& whyNot) {
     testing_support::HeadlessWorld headless;
     engine::World& world = headless.World();
@@ -103,6 +105,20 @@ std::optional<Layout> ProbeLayout(std::string& whyNot) {
     };
     layout.bought = slotOnScreen(GameTutorial::kSecondBuySlot);
     layout.twin = slotOnScreen(12);
+    layout.play = ToWindow(CentreOf(*hud.bonusLevelPlayTutBtn->GetComponent<engine::Button>()));
+
+    Kelm::SaveLoad::SaveFile().curGameLevel = kBonusAfter;
+    world.LoadScene(scenes::kBonusScene);
+    world.Step(3);
+    const MergeDraw* board = world.FindObjectOfType<GPMergeDraw>()->drawBoard.Get();
+    if (!board) {
+        whyNot = "the bonus scene has no draw board";
+        return std::nullopt;
+    }
+    const engine::Camera& bonusCamera = *engine::Camera::Main(world);
+    for (int slot : board->LongestPath())
+        layout.path.push_back(ToWindow(glm::vec2(bonusCamera.WorldToScreenPoint(
+            board->slots[static_cast<std::size_t>(slot)]->GetTransform().Position()))));
     return layout;
 }
 
@@ -182,42 +198,6 @@ TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
         EXPECT_NE(settings.find(key), std::string::npos) << key << " in " << settings;
 }
 
-// Where the bonus level is played: the offer's free PLAY and the first bonus board's longest
-// path, as the window shows them.
-struct BonusLayout {
-    glm::ivec2 play{0};
-    std::vector<glm::ivec2> path;
-};
-
-std::optional<BonusLayout> ProbeBonusLayout(std::string& whyNot) {
-    testing_support::HeadlessWorld headless;
-    engine::World& world = headless.World();
-    std::string error;
-    if (!scenes::SetUpGame(world, FUZZBOLT_SOURCE_CONTENT_DIR, error)) {
-        whyNot = error;
-        return std::nullopt;
-    }
-    world.GetService<engine::Screen>().SetSize(kWindow.x, kWindow.y);
-    world.LoadScene(scenes::kMainScene);
-    world.Step(3);
-    BonusLayout layout;
-    layout.play = ToWindow(
-        CentreOf(*UIManager::Instance()->bonusLevelPlayTutBtn->GetComponent<engine::Button>()));
-    Kelm::SaveLoad::SaveFile().curGameLevel = kBonusAfter;
-    world.LoadScene(scenes::kBonusScene);
-    world.Step(3);
-    const MergeDraw* board = world.FindObjectOfType<GPMergeDraw>()->drawBoard.Get();
-    if (!board) {
-        whyNot = "the bonus scene has no draw board";
-        return std::nullopt;
-    }
-    const engine::Camera& camera = *engine::Camera::Main(world);
-    for (int slot : board->LongestPath())
-        layout.path.push_back(ToWindow(glm::vec2(camera.WorldToScreenPoint(
-            board->slots[static_cast<std::size_t>(slot)]->GetTransform().Position()))));
-    return layout;
-}
-
 // A player past the tutorial wins the level that offers the first bonus level, plays it for
 // free, draws a path with the mouse, watches the fight that starts on its own and collects.
 TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
@@ -226,9 +206,7 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
     std::string whyNot;
     const std::optional<Layout> layout = ProbeLayout(whyNot);
     ASSERT_TRUE(layout) << whyNot;
-    const std::optional<BonusLayout> bonus = ProbeBonusLayout(whyNot);
-    ASSERT_TRUE(bonus) << whyNot;
-    ASSERT_GE(bonus->path.size(), 2u);
+    ASSERT_GE(layout->path.size(), 2u);
 
     VirtualDisplay screen(kWindow.x, kWindow.y);
     ASSERT_TRUE(screen.Available());
@@ -254,18 +232,18 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
         std::this_thread::sleep_for(std::chrono::duration<double>(pauseSeconds));
     };
     click(layout->start, 12);  // the fight, then the offer 4 s after it
-    click(bonus->play, 2);
+    click(layout->play, 2);
     std::vector<std::string> draw{"mousemove",
-                                  At(bonus->path.front().x),
-                                  At(bonus->path.front().y),
+                                  At(layout->path.front().x),
+                                  At(layout->path.front().y),
                                   "mousedown",
                                   "1",
                                   "sleep",
                                   "0.2"};
-    for (std::size_t k = 1; k < bonus->path.size(); ++k)
+    for (std::size_t k = 1; k < layout->path.size(); ++k)
         for (int step = 1; step <= 4; ++step) {
             const glm::ivec2 at =
-                bonus->path[k - 1] + (bonus->path[k] - bonus->path[k - 1]) * step / 4;
+                layout->path[k - 1] + (layout->path[k] - layout->path[k - 1]) * step / 4;
             draw.insert(draw.end(), {"mousemove", At(at.x), At(at.y), "sleep", "0.04"});
         }
     draw.insert(draw.end(), {"sleep", "0.2", "mouseup", "1"});
