@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "engine/Object.h"
@@ -29,6 +30,9 @@ public:
     static constexpr const char* kFirstMerge = "tut_first_merge";
     // 1 (the default) while the draw-mode tutorial is still due.
     static constexpr const char* kPlayDrawModeFirstTime = "play_draw_mode_first_time";
+    // Every key the tutorial stores: the player's progress, which a reset of the save clears.
+    static constexpr std::array<const char*, 5> kStoredKeys{
+        kFirstFight, kFirstBuyUnit, kSecondBuyUnit, kFirstMerge, kPlayDrawModeFirstTime};
     // The board of the first purchase: a level-1 Fuzzle at slot 2.
     static constexpr const char* kFirstBuyBoard = "000000001000000000000000000000000000000000000";
     // The board of the second purchase: a level-1 Tinbolt at slot 1, a level-1 Fuzzle at 12.
