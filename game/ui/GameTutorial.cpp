@@ -1,5 +1,8 @@
 #include "game/ui/GameTutorial.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/Button.h"
 #include "engine/SceneObject.h"
 #include "engine/StoredSettings.h"
@@ -95,6 +98,12 @@ bool GameTutorial::CheckTutorial() {
                 button->onClick.AddListener([] { SetDone(kFirstFight); });
         return true;
     }
+    // A purchase step sets the board to its own layout. A board that already holds more than the
+    // step ends with (a player who came to the game before its tutorial) is past the purchases:
+    // the step would take champions away.
+    if (!IsDone(kSecondBuyUnit) && BoardWorth() > (IsDone(kFirstBuyUnit) ? 3 : 2))
+        for (const char* key : {kFirstBuyUnit, kSecondBuyUnit, kFirstMerge})
+            SetDone(key);
     if (!IsDone(kFirstBuyUnit)) {
         Purchase(kFirstBuyBoard, buyTinboltBtn, 1, kFirstBuySlot, &GameTutorial::FirstPurchaseDone);
         return true;
@@ -119,6 +128,15 @@ bool GameTutorial::CheckTutorial() {
     SetActive(realBuyUnitButtonList, true);
     SetActive(startFightBtn, true);
     return false;
+}
+
+std::int64_t GameTutorial::BoardWorth() const {
+    std::int64_t worth = 0;
+    if (playerBoard)
+        for (const auto& slot : playerBoard->slots)
+            if (const Champion* champion = slot ? slot->Unit() : nullptr)
+                worth += std::int64_t{1} << std::clamp(champion->Level() - 1, 0, 62);
+    return worth;
 }
 
 void GameTutorial::WeakenEnemies() {

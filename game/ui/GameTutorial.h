@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/Object.h"
@@ -68,6 +69,8 @@ public:
     std::vector<engine::Ref<engine::Button>> replayBtn;  // their click ends the first-fight step
 
 private:
+    // The player's board in level-1 champions: a level-L champion is worth 2^(L-1).
+    std::int64_t BoardWorth() const;
     // Replaces the first level's enemies by their weakened data.
     void WeakenEnemies();
     // A tutorial purchase: the board set to its layout, the dimmed screen with the hand over

@@ -202,4 +202,19 @@ TEST(Tutorial, TheFirstLevelIsWeakenedOnEveryLoadAndSkippingChangesNothing) {
     EXPECT_EQ(game.Stored(GameTutorial::kFirstFight), 0);
 }
 
+TEST(Tutorial, APlayerWithMoreOnTheBoardThanAPurchaseStepLeavesIsPastThePurchases) {
+    // A player from before the tutorial, far on: the steps would take champions away.
+    NewPlayer game;
+    game.world.Settings().SetInt(GameTutorial::kFirstFight, 1);
+    const std::string board = "000101001000000000000000000000000000003000000";
+    game.Save().player_board = board;
+    game.Load(12);
+    EXPECT_EQ(game.Mode().playerBoard->SerializePositioning(), board);
+    EXPECT_TRUE(game.Shown(game.Hud().buyUnitBtnGroup));
+    EXPECT_FALSE(game.Shown(game.Tutorial().blackPanel));
+    for (const char* key :
+         {GameTutorial::kFirstBuyUnit, GameTutorial::kSecondBuyUnit, GameTutorial::kFirstMerge})
+        EXPECT_EQ(game.Stored(key), 1) << key;
+}
+
 }  // namespace
