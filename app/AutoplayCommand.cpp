@@ -6,26 +6,44 @@
 
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <thread>
 
 #include "app/AppOptions.h"
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "app/QuitSignals.h"
 #include "app/ScratchFolder.h"
+#include "app/WholeNumberOption.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "game/tools/AutoPlayer.h"
 #include "scenes/SceneList.h"
+#include "scenes/Services.h"
 
 namespace app {
 namespace {
 
+// More fights than any run needs; also keeps a typo from running for days.
+constexpr int kMostFights = 1000000;
+
 // Wall-clock time between two redraws of the progress line: often enough to watch, rarely
 // enough that the terminal does not slow the run down.
 constexpr std::chrono::milliseconds kProgressInterval{100};
+// The longest the run waits for the analytics service before its first level, as the loading
+// screen would: the bot's fights are the curve a designer reads back.
+constexpr std::chrono::seconds kAnalyticsWait{10};
+
+// Waits without stepping the world, so the run's frames do not depend on how long it took.
+void WaitForAnalytics() {
+    const auto giveUp = std::chrono::steady_clock::now() + kAnalyticsWait;
+    while (!scenes::AnalyticsSettled() && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
 
 void Print(const AutoPlayer::Fight& fight, bool json, std::ostream& out) {
     const char* result = fight.won ? "win" : "lose";
@@ -77,12 +95,14 @@ bool IsTerminal(const std::ostream& out) {
 }  // namespace
 
 void AutoplayCommand::AddOptions(CLI::App& subcommand) {
-    subcommand.add_option("--levels", levels_, "Fights to play; a lost fight replays its level")
+    AddWholeNumberOption(subcommand, "--levels", levels_, 1, kMostFights,
+                         "Fights to play; a lost fight replays its level")
         ->type_name("N")
-        ->required()
-        ->check(CLI::PositiveNumber);
-    subcommand.add_option("--seed", seed_, "Seed of the game's randomness (default: 1)")
-        ->check(CLI::NonNegativeNumber);
+        ->required();
+    AddWholeNumberOption(subcommand, "--seed", seed_, std::uint64_t{0},
+                         std::numeric_limits<std::uint64_t>::max(),
+                         "Seed of the game's randomness (default: 1)")
+        ->type_name("S");
     subcommand
         .add_option("--bonus", bonus_,
                     "Answer to a bonus-level offer: decline (default) or accept, which plays it")
@@ -99,11 +119,16 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
         err << "fuzzbolt: autoplay: cannot make a temporary data folder\n";
         return kExitUsageError;
     }
-    const std::unique_ptr<engine::World> world =
-        GameBoot::Start(scratch ? scratch->Isolate(options) : options, err);
+    const AppOptions folders = scratch ? scratch->Isolate(options) : options;
+    if (!GameBoot::PrepareFolders(folders, err))
+        return kExitUsageError;
+    const QuitSignals signals;
+    const std::unique_ptr<engine::World> world = GameBoot::Start(folders, err);
     if (!world)
         return kExitBrokenContent;
     world->GetService<engine::Random>().Seed(seed_);
+    scenes::StartServices(*world);
+    WaitForAnalytics();
     world->LoadScene(scenes::kMainScene);
 
     AutoPlayer bot(*world, levels_, bonus_);
@@ -112,19 +137,23 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
         progress.Clear();
         Print(fight, json_, out);
     });
-    while (!bot.Done() && !bot.Stuck()) {
+    while (!bot.Done() && !bot.Stuck() && !signals.Received()) {
         bot.Step();
         world->Step();
         progress.Show(bot, levels_, world->GetTime().FrameCount());
     }
     progress.Clear();
+    if (signals.Received()) {
+        world->Quit();
+        return signals.ExitCode();
+    }
     const bool stuck = !bot.Done();
     if (stuck)
         err << fmt::format(
             "fuzzbolt: autoplay: level {} has not led to the next scene after {} seconds\n",
             bot.Level(), AutoPlayer::kStuckSeconds);
     world->Quit();
-    return stuck ? kExitFightTimeout : kExitOk;
+    return GameBoot::ExitCode(stuck ? kExitFightTimeout : kExitOk, folders, err);
 }
 
 }  // namespace app

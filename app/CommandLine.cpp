@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/AnalyticsCommand.h"
 #include "app/AutoplayCommand.h"
 #include "app/EconomyCommand.h"
 #include "app/ExitCode.h"
@@ -18,13 +19,24 @@ namespace {
 
 constexpr const char* kExitCodes =
     "Exit codes: 0 ok, 2 usage error, 3 broken content, 4 a sim fight or an autoplay level "
-    "that did not end.";
+    "that did not end, 5 the progress could not be saved, 130 / 143 ended by SIGINT / "
+    "SIGTERM (after the quit save).";
 
 std::string CheckLogLevel(const std::string& text) {
     engine::LogLevel level;
     if (engine::ParseLogLevel(text, level))
         return {};
     return "must be info, warning or error, not '" + text + "'";
+}
+
+// A folder option given an empty value would quietly mean "not given" (the player's own
+// folders), so it is refused.
+CLI::Validator NamesAFolder() {
+    return CLI::Validator(
+        [](const std::string& text) {
+            return text.empty() ? std::string("must name a folder, not be empty") : std::string();
+        },
+        "", "folder");
 }
 
 }  // namespace
@@ -52,10 +64,12 @@ CommandLine::CommandLine(Context context)
     cli.add_option("--data-dir", dataDirText_,
                    "Keep the save file and the settings in DIR (default: "
                    "$XDG_DATA_HOME/fuzzbolt and $XDG_CONFIG_HOME/fuzzbolt)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(NamesAFolder());
     cli.add_option("--content", contentDirText_,
                    "Folder with the game data (default: the installed content folder)")
-        ->type_name("DIR");
+        ->type_name("DIR")
+        ->check(NamesAFolder());
     cli.add_option("--log-level", logLevelText_,
                    "Lowest level of log line shown: info, warning or error (default: info)")
         ->type_name("LEVEL")
@@ -69,6 +83,7 @@ CommandLine::CommandLine(Context context)
     Add(std::make_unique<LevelsCommand>());
     Add(std::make_unique<SimCommand>());
     Add(std::make_unique<AutoplayCommand>());
+    Add(std::make_unique<AnalyticsCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -1,6 +1,7 @@
 #include "app/EconomyCommand.h"
 
 #include "app/ExitCode.h"
+#include "app/WholeNumberOption.h"
 #include "game/gameplay/GameFormula.h"
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,14 +27,6 @@ struct Row {
     std::int64_t earningX10 = 0;
     bool hasBonus = false;
 };
-
-// Levels and counts below 0 mean nothing here (the formulas would read a level as 0), and the
-// parser would take an empty value for 0.
-std::string CheckNotNegative(const std::string& text) {
-    if (text.empty() || text.front() == '-')
-        return "must be a whole number, 0 or more, not '" + text + "'";
-    return {};
-}
 
 Row RowFor(int level, int bought) {
     return {level,
@@ -91,17 +85,16 @@ void PrintJson(const std::vector<Row>& rows, std::ostream& out) {
 }  // namespace
 
 void EconomyCommand::AddOptions(CLI::App& subcommand) {
-    subcommand.add_option("--from", from_, "First 0-based level (default: 0)")
-        ->type_name("LEVEL")
-        ->check(CheckNotNegative);
-    subcommand.add_option("--to", to_, "Last 0-based level, included (default: 30)")
-        ->type_name("LEVEL")
-        ->check(CheckNotNegative);
-    subcommand
-        .add_option("--bought", bought_,
-                    "Units of the line already bought, for the unit price (default: 1)")
-        ->type_name("COUNT")
-        ->check(CheckNotNegative);
+    // Levels and counts below 0 mean nothing here (the formulas would read a level as 0).
+    constexpr int kTop = std::numeric_limits<int>::max();
+    AddWholeNumberOption(subcommand, "--from", from_, 0, kTop, "First 0-based level (default: 0)")
+        ->type_name("LEVEL");
+    AddWholeNumberOption(subcommand, "--to", to_, 0, kTop,
+                         "Last 0-based level, included (default: 30)")
+        ->type_name("LEVEL");
+    AddWholeNumberOption(subcommand, "--bought", bought_, 0, kTop,
+                         "Units of the line already bought, for the unit price (default: 1)")
+        ->type_name("COUNT");
     subcommand.add_flag("--json", json_, "Print a JSON array instead of a table");
 }
 

@@ -19,6 +19,13 @@ struct AppOptions;
 // the game's scenes (none loaded yet).
 class GameBoot {
 public:
+    // Makes the data and config folders when missing and checks that the game can write
+    // there; false, with one line on `err` naming the folder and why, when it cannot (a file
+    // in the way, a folder under a file, no write permission). Run before any fight.
+    static bool PrepareFolders(const AppOptions& options, std::ostream& err);
+    // The exit code of a run that ended with `code`: a run that ended well but could not
+    // write the player's latest progress says so on `err` and fails.
+    static int ExitCode(int code, const AppOptions& options, std::ostream& err);
     // The started world, or nullptr with the content error written to `err`. Frames follow
     // `clock` (the window's real clock), or a fixed-step clock when it is empty.
     static std::unique_ptr<engine::World> Start(const AppOptions& options, std::ostream& err,

@@ -13,23 +13,58 @@
 
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "app/WholeNumberOption.h"
 #include "engine/Audio.h"
+#include "engine/Haptics.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/World.h"
 #include "game/dialogs/InternetWatch.h"
 #include "game/tools/AutoPlayer.h"
+#include "game/ui/MSafeArea.h"
+#include "platform/ControllerRumble.h"
 #include "platform/GameLoop.h"
 #include "platform/GameWindow.h"
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlSession.h"
 #include "platform/SystemNetwork.h"
 #include "scenes/SceneList.h"
+#include "scenes/Services.h"
 
 namespace app {
 namespace {
 
 constexpr int kLargestSide = 16384;
+constexpr glm::ivec2 kDefaultSize{540, 960};
+
+// The phones `--device` previews, by the names the command line takes.
+struct PreviewedPhone {
+    const char* name;
+    MSafeArea::SimDevice sim;
+    glm::ivec2 screen;
+};
+constexpr PreviewedPhone kPhones[] = {
+    {"iphonex", MSafeArea::SimDevice::iPhoneX, MSafeArea::kIPhoneXSize},
+    {"iphonexsmax", MSafeArea::SimDevice::iPhoneXsMax, MSafeArea::kIPhoneXsMaxSize},
+    {"pixel3xl", MSafeArea::SimDevice::Pixel3XL_LSL, MSafeArea::kPixel3XLSize},
+};
+
+const PreviewedPhone* FindPhone(const std::string& name) {
+    for (const PreviewedPhone& phone : kPhones)
+        if (name == phone.name)
+            return &phone;
+    return nullptr;
+}
+
+std::string CheckDevice(const std::string& text) {
+    if (FindPhone(text))
+        return {};
+    std::string names;
+    for (const PreviewedPhone& phone : kPhones)
+        names += std::string(names.empty() ? "" : ", ") + phone.name;
+    return "must be one of " + names + ", not '" + text + "'";
+}
+
 constexpr int kSmallestSide = 64;
 
 // "WxH" with both sides in range.
@@ -79,6 +114,22 @@ void StartSound(platform::SdlSession& session, engine::World& world, bool mute) 
         world.GetService<engine::Audio>().SetDevice(std::move(device));
 }
 
+// The window of a run: the size asked for, and the phone it previews.
+platform::WindowOptions WindowFor(const std::string& size, const std::string& device,
+                                  bool fullscreen, bool vsync) {
+    platform::WindowOptions window;
+    window.fullscreen = fullscreen;
+    window.vsync = vsync;
+    const PreviewedPhone* phone = device.empty() ? nullptr : FindPhone(device);
+    window.size = !size.empty() ? *ParseSize(size) : phone ? glm::ivec2(0) : kDefaultSize;
+    if (phone) {
+        const engine::ScreenRect safe = MSafeArea::SimulatedAreas(phone->sim)[0];
+        window.device =
+            platform::DevicePreview{phone->screen, {safe.x, safe.y, safe.width, safe.height}};
+    }
+    return window;
+}
+
 }  // namespace
 
 void PlayCommand::AddOptions(CLI::App& subcommand) {
@@ -87,10 +138,9 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
         ->check(CheckSize);
     subcommand.add_flag("--fullscreen", fullscreen_, "Fill the screen");
     subcommand.add_flag("--mute", mute_, "Play without sound");
-    subcommand
-        .add_option("--frames", frames_, "Draw this many frames, then quit (saving as on quit)")
-        ->type_name("N")
-        ->check(CLI::PositiveNumber);
+    AddWholeNumberOption(subcommand, "--frames", frames_, 1, std::numeric_limits<int>::max(),
+                         "Draw this many frames, then quit (saving as on quit)")
+        ->type_name("N");
     subcommand.add_option("--screenshot", screenshot_, "Write the last frame to FILE.png")
         ->type_name("FILE.png")
         ->check(CheckScreenshot);
@@ -101,10 +151,18 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
         ->type_name("draw-mode")
         ->transform(CLI::CheckedTransformer(
             std::map<std::string, int>{{"draw-mode", scenes::kDrawModeToolScene}}));
+    subcommand
+        .add_option("--device", device_,
+                    "Preview a phone: its screen's shape and safe area (iphonex, iphonexsmax, "
+                    "pixel3xl)")
+        ->type_name("NAME")
+        ->check(CheckDevice);
 }
 
 int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& err) {
     const auto started = std::chrono::steady_clock::now();
+    if (!GameBoot::PrepareFolders(options, err))
+        return kExitUsageError;
     // Declared first so SDL outlives the world, whose audio device it runs.
     std::unique_ptr<platform::SdlSession> session;
     // Broken data is reported before anything else, as the game would refuse it at start.
@@ -117,16 +175,19 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     std::unique_ptr<platform::GameWindow> window;
     if (session)
         window = platform::GameWindow::Open(
-            {*ParseSize(size_), fullscreen_, /*vsync=*/!reportFrames_}, error);
+            WindowFor(size_, device_, fullscreen_, /*vsync=*/!reportFrames_), error);
     if (!window) {
         err << "fuzzbolt: play: no display to open the window on (" << error
             << "); set DISPLAY, or use `fuzzbolt autoplay` to play headless\n";
         return kExitUsageError;
     }
     StartSound(*session, *world, mute_);
+    std::optional<platform::ControllerRumble> rumble;
+    rumble.emplace(world->GetService<engine::Haptics>());
     world->GetService<engine::Network>().SetProbe(platform::SystemNetwork::InternetAvailable);
     Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
+    scenes::StartServices(*world);
     world->LoadScene(scene_);
 
     platform::GameLoop loop(*world, *window);
@@ -145,13 +206,14 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     if (reportFrames_)
         out << loop.Times().Report() << "\n";
     world->GetService<engine::Audio>().SetDevice(nullptr);
+    rumble.reset();
     world.reset();
     window.reset();
     if (!written) {
         err << "fuzzbolt: play: --screenshot: " << error << "\n";
         return kExitUsageError;
     }
-    return kExitOk;
+    return GameBoot::ExitCode(kExitOk, options, err);
 }
 
 }  // namespace app

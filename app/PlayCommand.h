@@ -15,13 +15,14 @@ public:
     std::string_view Name() const override { return "play"; }
     // The help line.
     std::string_view Description() const override { return "Open the game in a window"; }
-    // --size, --fullscreen, --mute, --frames, --screenshot, --report-frames, --autoplay.
+    // --size, --fullscreen, --mute, --frames, --screenshot, --report-frames, --autoplay, --device.
     void AddOptions(CLI::App& subcommand) override;
     // Opens the window and runs the game until it is closed.
     int Run(const AppOptions& options, std::ostream& out, std::ostream& err) override;
 
 private:
-    std::string size_ = "540x960";
+    std::string size_;  // empty: 540x960, or a previewed phone fitted to the display
+    std::string device_;
     bool fullscreen_ = false;
     bool mute_ = false;
     int frames_ = 0;

@@ -2,6 +2,7 @@
 
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "engine/Log.h"
 #include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
@@ -59,6 +60,8 @@ int SaveCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
 }
 
 int SaveCommand::Show(const AppOptions& options, std::ostream& out, std::ostream& err) const {
+    if (!GameBoot::PrepareFolders(options, err))
+        return kExitUsageError;
     const std::unique_ptr<engine::World> world = GameBoot::Start(options, err);
     if (!world)
         return kExitBrokenContent;
@@ -67,25 +70,31 @@ int SaveCommand::Show(const AppOptions& options, std::ostream& out, std::ostream
     const Kelm::GameSaveFile& record = Kelm::SaveLoad::SaveFile();
     if (json_->count() > 0) {
         out << record.ToJson() << "\n";
-        return kExitOk;
+        return GameBoot::ExitCode(kExitOk, options, err);
     }
     out << "curGameLevel: " << record.CurrentGameLevel() << "\n"
         << "gold: " << record.Gold() << "\n"
         << "boughtFuzzle: " << record.BoughtFuzzle() << "\n"
         << "boughtTinbolt: " << record.BoughtTinbolt() << "\n"
-        << "player_board: " << record.PlayerBoard() << "\n";
-    return kExitOk;
+        << "player_board: " << engine::Printable(record.PlayerBoard()) << "\n";
+    return GameBoot::ExitCode(kExitOk, options, err);
 }
 
 int SaveCommand::Reset(const AppOptions& options, std::ostream& out, std::ostream& err) const {
+    const bool really = yes_->count() > 0;
     engine::StoredSettings settings(options.settingsFile);
-    settings.Load();
+    // Without --yes this only looks: nothing on disk may change, not even an unreadable
+    // settings file being set aside.
+    if (really)
+        settings.Load();
+    else
+        settings.LoadReadOnly();
     const std::vector<std::string> keys = ProgressKeys(settings);
     std::error_code ec;
     const bool hasFile =
         std::filesystem::exists(std::filesystem::symlink_status(options.saveFile, ec));
 
-    if (yes_->count() == 0) {
+    if (!really) {
         out << (hasFile || !keys.empty() ? "Would delete:\n" : "Nothing to delete.\n");
         if (hasFile)
             out << "  file " << options.saveFile.string() << "\n";

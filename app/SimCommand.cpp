@@ -2,17 +2,25 @@
 
 #include <CLI/CLI.hpp>
 
+#include <limits>
+#include <optional>
 #include <ostream>
 
 #include "app/AppOptions.h"
 #include "app/ExitCode.h"
 #include "app/GameBoot.h"
+#include "app/QuitSignals.h"
 #include "app/ScratchFolder.h"
+#include "app/WholeNumberOption.h"
 #include "engine/World.h"
+#include "game/gameplay/GameFormula.h"
 #include "scenes/FightRunner.h"
 
 namespace app {
 namespace {
+
+// Bonus records are numbered by the game data; a number past them is refused once it is read.
+constexpr int kMaxBonusRecord = 9999;
 
 // A board string: digits only, at most the 45 characters of 15 slots.
 std::string CheckBoard(const std::string& text) {
@@ -62,30 +70,32 @@ void Print(const scenes::FightReport& report, bool bonus, bool json, std::ostrea
 
 void SimCommand::AddOptions(CLI::App& subcommand) {
     CLI::Option_group& fight = *subcommand.add_option_group("fight", "Which fight to run");
-    fight.add_option("--level", level_, "0-based level whose fight to run")
-        ->check(CLI::NonNegativeNumber);
-    CLI::Option* bonus =
-        fight.add_option("--bonus", bonus_, "Bonus level record K (0-based) to run instead")
-            ->type_name("K")
-            ->check(CLI::NonNegativeNumber);
+    AddWholeNumberOption(fight, "--level", level_, 0, GameFormula::maxGameLevel,
+                         "0-based level whose fight to run")
+        ->type_name("N");
+    bonusOption_ = AddWholeNumberOption(fight, "--bonus", bonus_, 0, kMaxBonusRecord,
+                                        "Bonus level record K (0-based) to run instead")
+                       ->type_name("K");
     fight.require_option(1);
     subcommand
         .add_option("--path", path_,
                     "Slots to draw through, in order (default: the longest path of the board)")
         ->type_name("SLOTS")
         ->delimiter(',')
-        ->needs(bonus)
+        ->needs(bonusOption_)
         ->check(CLI::Range(0, 14));
     subcommand.add_option("--player", player_, "The player's board (default: the starting board)")
         ->type_name("POS")
         ->check(CheckBoard)
-        ->excludes(bonus);
+        ->excludes(bonusOption_);
     subcommand.add_option("--enemy", enemy_, "The enemy board (default: the level's entry)")
         ->type_name("POS")
         ->check(CheckBoard)
-        ->excludes(bonus);
-    subcommand.add_option("--seed", seed_, "Seed of the fight's randomness (default: 1)")
-        ->check(CLI::NonNegativeNumber);
+        ->excludes(bonusOption_);
+    AddWholeNumberOption(subcommand, "--seed", seed_, std::uint64_t{0},
+                         std::numeric_limits<std::uint64_t>::max(),
+                         "Seed of the fight's randomness (default: 1)")
+        ->type_name("S");
     subcommand.add_flag("--json", json_, "Print one JSON object");
 }
 
@@ -98,30 +108,38 @@ int SimCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& 
     const auto world = GameBoot::Start(scratch.Isolate(options), err);
     if (!world)
         return kExitBrokenContent;
-    if (bonus_) {
-        scenes::BonusSetup bonus;
-        bonus.bonus = *bonus_;
-        bonus.path = path_;
-        bonus.seed = seed_;
+    const QuitSignals signals;
+    const auto stop = [&signals] { return signals.Received() != 0; };
+    const bool bonus = bonusOption_->count() > 0;
+    std::optional<scenes::FightReport> report;
+    if (bonus) {
+        scenes::BonusSetup setup;
+        setup.bonus = bonus_;
+        setup.path = path_;
+        setup.seed = seed_;
+        setup.stop = stop;
         std::string error;
-        const std::optional<scenes::FightReport> report =
-            scenes::RunBonusFight(*world, bonus, error);
+        report = scenes::RunBonusFight(*world, setup, error);
         if (!report) {
             err << "fuzzbolt: sim: " << error << "\n";
             return kExitUsageError;
         }
-        Print(*report, true, json_, out);
-        return report->result == scenes::FightReport::Result::Timeout ? kExitFightTimeout : kExitOk;
+    } else {
+        scenes::FightSetup setup;
+        setup.level = level_;
+        setup.playerBoard = player_;
+        if (!enemy_.empty())
+            setup.enemyBoard = enemy_;
+        setup.seed = seed_;
+        setup.stop = stop;
+        report = scenes::RunFight(*world, setup);
     }
-    scenes::FightSetup setup;
-    setup.level = level_;
-    setup.playerBoard = player_;
-    if (!enemy_.empty())
-        setup.enemyBoard = enemy_;
-    setup.seed = seed_;
-    const scenes::FightReport report = scenes::RunFight(*world, setup);
-    Print(report, false, json_, out);
-    return report.result == scenes::FightReport::Result::Timeout ? kExitFightTimeout : kExitOk;
+    if (signals.Received()) {
+        world->Quit();
+        return signals.ExitCode();
+    }
+    Print(*report, bonus, json_, out);
+    return report->result == scenes::FightReport::Result::Timeout ? kExitFightTimeout : kExitOk;
 }
 
 }  // namespace app

@@ -7,6 +7,10 @@
 
 #include "app/Command.h"
 
+namespace CLI {
+class Option;
+}
+
 namespace app {
 
 // `fuzzbolt sim`: one fight of the real battle scene, or one bonus level drawn along a path,
@@ -27,7 +31,8 @@ public:
 
 private:
     int level_ = 0;
-    std::optional<int> bonus_;  // a bonus record instead of a level
+    int bonus_ = 0;                       // a bonus record instead of a level
+    CLI::Option* bonusOption_ = nullptr;  // given when a bonus record is run
     std::vector<int> path_;
     std::string player_ = "000000001000000000000000000000000000000000000";
     std::string enemy_;

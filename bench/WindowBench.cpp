@@ -41,7 +41,7 @@ public:
     WindowedPlay(int level, const std::string& playerBoard, std::string& error) {
         auto session = platform::SdlSession::Start(error);
         if (session)
-            window_ = platform::GameWindow::Open({{540, 960}, false, false}, error);
+            window_ = platform::GameWindow::Open({{540, 960}, false, false, {}}, error);
         if (!window_)
             return;
         session_ = std::move(session);

@@ -22,19 +22,33 @@ LogState& State() {
     return state;
 }
 
+std::string FormatLine(LogLevel level, std::string_view message) {
+    return fmt::format("[{}] {}\n", LogLevelName(level), message);
+}
+
+// Standard error may be closed or full; a line that cannot be written is dropped, the game
+// goes on.
+void WriteToStandardError(const std::string& line) {
+    if (std::fwrite(line.data(), 1, line.size(), stderr) != line.size())
+        std::clearerr(stderr);
+}
+
 class ConsoleSink : public LogSink {
 public:
     void Write(LogLevel level, std::string_view message) override {
-        fmt::print(stderr, "[{}] {}\n", LogLevelName(level), message);
+        WriteToStandardError(FormatLine(level, message));
     }
 };
 
+// The same for a file on a disk that fills up: the stream is cleared so that later lines
+// are tried again once there is room.
 class FileSink : public LogSink {
 public:
     explicit FileSink(std::ofstream file) : file_(std::move(file)) {}
     void Write(LogLevel level, std::string_view message) override {
-        file_ << '[' << LogLevelName(level) << "] " << message << '\n';
+        file_ << FormatLine(level, message);
         file_.flush();
+        file_.clear();
     }
 
 private:
@@ -65,6 +79,27 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\r')
+            out += "\\r";
+        else if (byte < 0x20 || byte == 0x7F)
+            out += fmt::format("\\x{:02x}", byte);
+        else
+            out += c;
+    }
+    return out;
+}
+
 void Log::Info(std::string_view message) {
     Write(LogLevel::Info, message);
 }
@@ -80,8 +115,13 @@ void Log::Write(LogLevel level, std::string_view message) {
     if (!state.enabled || level < state.minimum)
         return;
     std::lock_guard lock(state.mutex);
-    for (const auto& sink : state.sinks)
-        sink->Write(level, message);
+    for (const auto& sink : state.sinks) {
+        // Logging is never a reason to stop the game, whatever a sink runs into.
+        try {
+            sink->Write(level, message);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void Log::SetEnabled(bool enabled) {
@@ -122,7 +162,8 @@ std::shared_ptr<LogSink> Log::MakeConsoleSink() {
 std::shared_ptr<LogSink> Log::MakeFileSink(const std::filesystem::path& path) {
     std::ofstream file(path, std::ios::app);
     if (!file) {
-        fmt::print(stderr, "[error] Cannot open the log file {}\n", path.string());
+        WriteToStandardError(
+            FormatLine(LogLevel::Error, "Cannot open the log file " + path.string()));
         return nullptr;
     }
     return std::make_shared<FileSink>(std::move(file));

@@ -17,6 +17,9 @@ enum class LogLevel { Info, Warning, Error };
 bool ParseLogLevel(std::string_view text, LogLevel& level);
 // The lower-case name of a level ("info", "warning", "error").
 std::string_view LogLevelName(LogLevel level);
+// The text with control bytes and the backslash escaped (\n, \t, \\, \x1b), so that a value
+// read from a file prints on one line and cannot steer the terminal.
+std::string Printable(std::string_view text);
 
 // Receives every line that passes the log's switch and minimum level.
 class LogSink {

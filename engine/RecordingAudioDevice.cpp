@@ -1,7 +1,5 @@
 #include "engine/RecordingAudioDevice.h"
 
-#include <algorithm>
-
 #include "engine/AudioClip.h"
 #include "engine/Time.h"
 
@@ -11,7 +9,10 @@ RecordingAudioDevice::RecordingAudioDevice(const Time& time) : time_(time) {}
 
 VoiceId RecordingAudioDevice::Play(const AudioClip& clip, float volume, bool loop) {
     const VoiceId voice = nextVoice_++;
+    if (played_.size() == kHistory)
+        played_.pop_front();
     played_.push_back({voice, clip.GetName(), volume, loop, time_.RealTime(), time_.FrameCount()});
+    ++counts_[clip.GetName()];
     return voice;
 }
 
@@ -22,9 +23,13 @@ void RecordingAudioDevice::Stop(VoiceId voice) {
 }
 
 int RecordingAudioDevice::PlayCount(std::string_view clip) const {
-    return static_cast<int>(
-        std::count_if(played_.begin(), played_.end(),
-                      [&](const PlayedSound& sound) { return sound.clip == clip; }));
+    const auto found = counts_.find(clip);
+    return found == counts_.end() ? 0 : found->second;
+}
+
+void RecordingAudioDevice::Clear() {
+    played_.clear();
+    counts_.clear();
 }
 
 const PlayedSound* RecordingAudioDevice::LastPlayed(std::string_view clip) const {

@@ -58,6 +58,11 @@ public:
     // Sets the density; values that are not positive are refused (false, warning logged).
     bool SetDpi(float dpi);
 
+    // True when the screen is a phone's shown in a desktop window (the device preview of the
+    // editor): layouts may then use the phone's known safe area instead of the reported one.
+    bool IsDevicePreview() const { return devicePreview_; }
+    void SetDevicePreview(bool preview) { devicePreview_ = preview; }
+
     // Raised after the size, safe area or density changed, so layouts can refit.
     Event<> Changed;
 
@@ -68,6 +73,7 @@ private:
     glm::ivec2 size_{1080, 1920};
     std::optional<ScreenRect> safeArea_;
     float dpi_ = 160;
+    bool devicePreview_ = false;
 };
 
 }  // namespace engine

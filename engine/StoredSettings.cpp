@@ -112,36 +112,32 @@ std::optional<int32_t> IntFromJson(const Json& json) {
     return std::nullopt;
 }
 
-// The settings in a file's text; empty when the text is not exactly the shape Save() writes.
-template <class Values>
-std::optional<Values> Parse(const std::string& text) {
-    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!root.is_object())
+// One entry's value; empty, with `why` set, when it is not exactly the shape Save() writes.
+template <class Value>
+std::optional<Value> ParseEntry(const Json& entry, std::string& why) {
+    if (!entry.is_object() || entry.size() != 1) {
+        why = "it is not one {\"type\": value} pair";
         return std::nullopt;
-    Values values;
-    for (const auto& [key, entry] : root.items()) {
-        if (!entry.is_object() || entry.size() != 1)
-            return std::nullopt;
-        auto member = entry.begin();
-        const std::string& type = member.key();
-        const Json& json = member.value();
-        if (type == kInt) {
-            auto value = IntFromJson(json);
-            if (!value)
-                return std::nullopt;
-            values.emplace(key, *value);
-        } else if (type == kFloat) {
-            auto value = FloatFromJson(json);
-            if (!value)
-                return std::nullopt;
-            values.emplace(key, *value);
-        } else if (type == kText && json.is_string()) {
-            values.emplace(key, json.get<std::string>());
-        } else {
-            return std::nullopt;
-        }
     }
-    return values;
+    auto member = entry.begin();
+    const std::string& type = member.key();
+    const Json& json = member.value();
+    if (type == kInt) {
+        if (auto value = IntFromJson(json))
+            return Value(*value);
+        why = "not a 32-bit whole number";
+    } else if (type == kFloat) {
+        if (auto value = FloatFromJson(json))
+            return Value(*value);
+        why = "not a 32-bit float";
+    } else if (type == kText) {
+        if (json.is_string())
+            return Value(json.get<std::string>());
+        why = "not a text";
+    } else {
+        why = "an unknown kind of value";
+    }
+    return std::nullopt;
 }
 
 template <class Value>
@@ -159,21 +155,45 @@ bool SameValue(const Value& a, const Value& b) {
 StoredSettings::StoredSettings(std::filesystem::path path) : path_(std::move(path)) {}
 
 bool StoredSettings::Load() {
+    return Load(true);
+}
+
+bool StoredSettings::LoadReadOnly() {
+    return Load(false);
+}
+
+bool StoredSettings::Load(bool mayChangeDisk) {
     values_.clear();
     dirty_ = false;
+    refused_ = false;
+    if (mayChangeDisk)
+        Files::RemoveLeftovers(path_);
+    const Files::Kind kind = Files::KindOf(path_);
+    if (kind == Files::Kind::Missing)
+        return true;
+    if (kind != Files::Kind::Regular) {
+        // Not ours to rename or replace: a folder, a FIFO, a link to nothing.
+        refused_ = true;
+        Log::WarningF(
+            "Stored settings file {} is {}; the game starts with empty settings and will not "
+            "write there.",
+            path_.string(), Files::Describe(kind));
+        return false;
+    }
     if (std::optional<std::string> text = Files::Read(path_)) {
         try {
-            if (auto parsed = Parse<decltype(values_)>(*text)) {
-                values_ = std::move(*parsed);
+            Json root = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+            if (root.is_object()) {
+                LoadEntries(root, mayChangeDisk);
                 return true;
             }
         } catch (const std::exception&) {
             // Treated like any other unreadable file below.
         }
-    } else {
-        std::error_code error;
-        if (!std::filesystem::exists(path_, error) && !error)
-            return true;
+    }
+    if (!mayChangeDisk) {
+        Log::WarningF("Stored settings file {} could not be read.", path_.string());
+        return false;
     }
     if (std::optional<std::filesystem::path> aside = Files::SetAside(path_)) {
         Log::WarningF(
@@ -192,6 +212,8 @@ bool StoredSettings::Load() {
 bool StoredSettings::Save() {
     if (!dirty_)
         return true;
+    if (refused_)
+        return false;
     std::string text;
     try {
         Json root = Json::object();
@@ -284,6 +306,28 @@ void StoredSettings::DeleteAll() {
         return;
     values_.clear();
     dirty_ = true;
+}
+
+void StoredSettings::LoadEntries(const nlohmann::json& root, bool mayChangeDisk) {
+    std::vector<std::pair<std::string, std::string>> skipped;
+    for (const auto& [key, entry] : root.items()) {
+        std::string why;
+        if (auto value = ParseEntry<Value>(entry, why))
+            values_.emplace(key, std::move(*value));
+        else
+            skipped.emplace_back(key, std::move(why));
+    }
+    if (skipped.empty())
+        return;
+    // The next save writes only what was understood, so the file as it was is kept first.
+    const std::optional<std::filesystem::path> copy =
+        mayChangeDisk ? Files::CopyAside(path_) : std::nullopt;
+    const std::string kept = copy            ? "the file was kept as " + copy->string()
+                             : mayChangeDisk ? "the file could not be copied aside"
+                                             : "the file was left as it is";
+    for (const auto& [key, why] : skipped)
+        Log::WarningF("Stored setting \"{}\" in {} cannot be read ({}) and was skipped; {}.",
+                      Printable(key), path_.string(), why, kept);
 }
 
 void StoredSettings::Store(std::string_view key, Value value) {

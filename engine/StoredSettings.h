@@ -10,6 +10,8 @@
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace engine {
 
 // The per-install key-value store for small flags and preferences ("old_player", "SOUND_ON",
@@ -21,8 +23,12 @@ namespace engine {
 //
 // Changes stay in memory until Save(), which writes the whole file atomically, and only when
 // something changed since the last load or save. Load() of a missing file gives empty
-// settings; an unreadable file is set aside (see Files::SetAside) with one warning, and the
-// settings start empty.
+// settings. An entry that cannot be read is skipped with a warning naming its key, and the
+// file is first copied aside (see Files::CopyAside) so the next save loses nothing; a file
+// that is not a JSON object is set aside (see Files::SetAside) with one warning, and the
+// settings start empty. A folder, FIFO or link to nothing in the file's place is left alone:
+// one warning, empty settings, and Save() refuses to write there. Leftover temporary files
+// of an interrupted save are removed by Load().
 //
 // The file is one JSON object with an entry per key, each naming its type:
 //   {"old_player": {"int": 1}, "volume": {"float": 0.5}, "far": {"float": "-inf"},
@@ -35,9 +41,13 @@ public:
     // Settings kept in this file (e.g. "<config folder>/settings.json"); empty until Load().
     explicit StoredSettings(std::filesystem::path path);
 
-    // Replaces memory with the file's content; false when the file was unreadable.
+    // Replaces memory with the file's content; false when the file was unreadable as a whole.
     bool Load();
-    // Writes the file when something changed; false (changes kept) when writing failed.
+    // The same, but changes nothing on disk (no file set aside, copied or removed), for a look
+    // at the settings that must leave them as they are.
+    bool LoadReadOnly();
+    // Writes the file when something changed; false (changes kept) when writing failed or the
+    // path was refused by Load().
     bool Save();
 
     // True when the key holds a value of any type.
@@ -73,12 +83,18 @@ private:
     using Value = std::variant<int32_t, float, std::string>;
 
     void Store(std::string_view key, Value value);
+    // Load() and LoadReadOnly().
+    bool Load(bool mayChangeDisk);
+    // Takes every readable entry of the file's JSON object, warning about the others.
+    void LoadEntries(const nlohmann::json& root, bool mayChangeDisk);
 
     std::filesystem::path path_;
     std::map<std::string, Value, std::less<>> values_;
     // True when memory differs from what was last loaded or saved, so Save() can be called
     // often at no cost.
     bool dirty_ = false;
+    // Load() found something other than a file at the path; nothing is written there.
+    bool refused_ = false;
 };
 
 }  // namespace engine

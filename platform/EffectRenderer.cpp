@@ -85,6 +85,24 @@ const std::array<glm::vec4, 6> kConfettiColors{{
     {1.f, 0.55f, 0.2f, 1.f},
 }};
 
+// Pieces falling over the whole field (confetti, the gloom): each is born within the first
+// `bornShare` of the effect's duration somewhere above the field, from `height` up, and falls for
+// `fallSeconds`. Calls draw(piece, age, share of its fall, start) for every piece in the air.
+template <class Draw>
+void ForEachFalling(const EffectState& effect, int pieces, float fallSeconds, float bornShare,
+                    float height, Draw draw) {
+    for (int i = 0; i < pieces; ++i) {
+        const float born = effect.duration * bornShare * Hash(effect.id, i, 1);
+        const float age = effect.elapsed - born;
+        if (age < 0.f || age > fallSeconds)
+            continue;
+        const glm::vec3 start{-7.f + 14.f * Hash(effect.id, i, 2),
+                              height + 2.f * Hash(effect.id, i, 3),
+                              -9.f + 18.f * Hash(effect.id, i, 4)};
+        draw(i, age, age / fallSeconds, start);
+    }
+}
+
 }  // namespace
 
 EffectRenderer::EffectRenderer()
@@ -161,6 +179,12 @@ void EffectRenderer::AddEffect(const EffectState& effect, double realTime) {
         AddConfetti(effect);
     } else if (effect.name == "Trail") {
         AddTrail(effect, realTime);
+    } else if (effect.name == "Fall") {
+        // A fighter hits the ground: a ring of dust behind it and a few dizzy stars.
+        AddBurst(effect, 12, 2.2f, 0.36f, {0.78f, 0.72f, 0.64f, 0.75f}, Look::Puff, 0.3f);
+        AddBurst(effect, 5, 0.8f, 0.2f, {1.f, 0.95f, 0.55f, 1.f}, Look::Spark, 1.6f);
+    } else if (effect.name == "Gloom") {
+        AddGloom(effect);
     } else if (effect.name == "TeamRing") {
         // Under a fighter, in its team's colour: a bright rim round a faint disc.
         const float radius = 0.8f * effect.scale;
@@ -202,17 +226,7 @@ void EffectRenderer::AddBurst(const EffectState& effect, int count, float speed,
 }
 
 void EffectRenderer::AddConfetti(const EffectState& effect) {
-    constexpr int kPieces = 90;
-    constexpr float kFall = 2.6f;  // seconds from the top to the ground
-    for (int i = 0; i < kPieces; ++i) {
-        const float born = effect.duration * 0.6f * Hash(effect.id, i, 1);
-        const float age = effect.elapsed - born;
-        if (age < 0.f || age > kFall)
-            continue;
-        const float t = age / kFall;
-        const glm::vec3 start{-7.f + 14.f * Hash(effect.id, i, 2),
-                              9.f + 2.f * Hash(effect.id, i, 3),
-                              -9.f + 18.f * Hash(effect.id, i, 4)};
+    ForEachFalling(effect, 90, 2.6f, 0.6f, 9.f, [&](int i, float age, float t, glm::vec3 start) {
         const float sway = std::sin(age * 5.f + 6.f * Hash(effect.id, i, 5)) * 0.5f;
         const glm::vec3 position = start + glm::vec3(sway, -11.f * t, 0.3f * sway);
         // Tumbling: the card turns edge-on and back.
@@ -225,7 +239,16 @@ void EffectRenderer::AddConfetti(const EffectState& effect) {
         const glm::vec4 color =
             kConfettiColors[static_cast<std::size_t>(i) % kConfettiColors.size()];
         Quad(position, right, up, Faded(color, std::min(1.f, (1.f - t) * 4.f)), Look::Paper);
-    }
+    });
+}
+
+void EffectRenderer::AddGloom(const EffectState& effect) {
+    // Slow grey drops falling over the field, a sad drizzle rather than a celebration.
+    const glm::vec4 grey{0.42f, 0.46f, 0.58f, 0.7f};
+    ForEachFalling(effect, 70, 1.4f, 0.7f, 8.f, [&](int, float, float t, glm::vec3 start) {
+        Quad(start + glm::vec3(0.f, -10.f * t, 0.f), cameraRight_ * 0.035f, cameraUp_ * 0.22f,
+             Faded(grey, (1.f - t) * 1.5f), Look::Paper);
+    });
 }
 
 void EffectRenderer::AddTrail(const EffectState& effect, double realTime) {

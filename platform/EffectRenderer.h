@@ -17,10 +17,10 @@ class SceneDrawList;
 
 // Draws what is soft and see-through in the world: blob shadows, particle effects and lines.
 // Effects are only timing state in the engine; their particles are made up here from the
-// effect's name (placement smoke, appear puff, merge burst, confetti, trails, team rings, and
-// impacts for everything else), its colour and its elapsed time, with a fixed pseudo-random spread
-// per effect, so a frame always looks the same for the same state. A trail remembers where its
-// effect has been over the last frames it was drawn.
+// effect's name (placement smoke, appear puff, merge burst, confetti, the gloom of a lost fight,
+// trails, team rings, a fighter's fall, and impacts for everything else), its colour and its
+// elapsed time, with a fixed pseudo-random spread per effect, so a frame always looks the same for
+// the same state. A trail remembers where its effect has been over the last frames it was drawn.
 class EffectRenderer {
 public:
     EffectRenderer();
@@ -50,6 +50,7 @@ private:
     void AddBurst(const EffectState& effect, int count, float speed, float size,
                   const glm::vec4& tint, Look look, float rise);
     void AddConfetti(const EffectState& effect);
+    void AddGloom(const EffectState& effect);
     void AddTrail(const EffectState& effect, double realTime);
 
     ShaderProgram program_;

@@ -12,6 +12,7 @@
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "platform/EffectRenderer.h"
+#include "platform/QuadBatch.h"
 #include "platform/UiRenderer.h"
 #include "platform/WorldRenderer.h"
 
@@ -23,6 +24,21 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 // The bars beside a letterboxed view, and the sky behind a scene without scenery.
 const glm::vec3 kBarColor{0.07f, 0.06f, 0.1f};
 const glm::vec3 kClearColor{0.55f, 0.75f, 0.95f};
+// What covers the parts of a previewed phone's screen that its safe area leaves out.
+const glm::vec4 kCutOutShade{0.f, 0.f, 0.f, 0.55f};
+// A previewed phone fills this much of the display's usable height (or width).
+constexpr float kPreviewShare = 0.9f;
+
+// The largest window of the phone's shape within most of the display.
+glm::ivec2 PreviewSize(glm::ivec2 phone) {
+    SDL_Rect usable{0, 0, 540, 960};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        usable = {0, 0, 540, 960};
+    const glm::vec2 room = glm::vec2(usable.w, usable.h) * kPreviewShare;
+    const float scale =
+        std::min(room.x / static_cast<float>(phone.x), room.y / static_cast<float>(phone.y));
+    return glm::max(glm::ivec2(glm::vec2(phone) * scale), glm::ivec2(64));
+}
 
 }  // namespace
 
@@ -35,8 +51,11 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    glm::ivec2 size = options.size;
+    if (options.device && (size.x <= 0 || size.y <= 0))
+        size = PreviewSize(options.device->screen);
     SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.size.x, options.size.y, flags);
+                                          size.x, size.y, flags);
     if (!window) {
         error = std::string("the window does not open: ") + SDL_GetError();
         return nullptr;
@@ -49,24 +68,31 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     }
     if (SDL_GL_SetSwapInterval(options.vsync ? -1 : 0) != 0 && options.vsync)
         SDL_GL_SetSwapInterval(1);
-    auto opened = std::unique_ptr<GameWindow>(new GameWindow(window, context));
+    auto opened = std::unique_ptr<GameWindow>(new GameWindow(window, context, options.device));
     engine::Log::InfoF("Window {}x{} on {}", opened->viewport_.Drawable().x,
                        opened->viewport_.Drawable().y,
                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return opened;
 }
 
-GameWindow::GameWindow(SDL_Window* window, SDL_GLContext context)
+GameWindow::GameWindow(SDL_Window* window, SDL_GLContext context,
+                       std::optional<DevicePreview> device)
     : window_(window),
       context_(context),
       world_(std::make_unique<WorldRenderer>()),
       effects_(std::make_unique<EffectRenderer>()),
-      ui_(std::make_unique<UiRenderer>(kFont)) {
+      ui_(std::make_unique<UiRenderer>(kFont)),
+      device_(device) {
+    if (device_) {
+        cutOuts_ = std::make_unique<QuadBatch>();
+        viewport_.SetScreenPixels(device_->screen);
+    }
     Refit();
 }
 
 GameWindow::~GameWindow() {
     // The renderers free their GL objects while the context is still there.
+    cutOuts_.reset();
     ui_.reset();
     effects_.reset();
     world_.reset();
@@ -82,13 +108,18 @@ void GameWindow::Refit() {
     int pointsW = 0, pointsH = 0, pixelsW = 0, pixelsH = 0;
     SDL_GetWindowSize(window_, &pointsW, &pointsH);
     SDL_GL_GetDrawableSize(window_, &pixelsW, &pixelsH);
-    viewport_.Fit({pointsW, pointsH}, {pixelsW, pixelsH});
+    const float aspect =
+        device_ ? static_cast<float>(device_->screen.x) / static_cast<float>(device_->screen.y)
+                : Viewport::kGameAspect;
+    viewport_.Fit({pointsW, pointsH}, {pixelsW, pixelsH}, aspect);
 }
 
 void GameWindow::ApplyScreen(engine::World& world) const {
     auto& screen = world.GetService<engine::Screen>();
-    if (screen.Size() != viewport_.Size())
-        screen.SetSize(viewport_.Size().x, viewport_.Size().y);
+    const glm::ivec2 size = viewport_.ScreenSize();
+    if (screen.Size() != size)
+        screen.SetSize(size.x, size.y);
+    screen.SetDevicePreview(device_.has_value());
     float dpi = 0;
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.f) {
@@ -129,8 +160,25 @@ void GameWindow::Draw(engine::World& world) {
                      projection[1][1] * 0.5f * static_cast<float>(size.y));
         effects_->Draw(list_, viewProjection, view, world.GetTime().RealTime());
     }
-    ui_->Draw(world, list_, glm::vec2(size), camera != nullptr, projection * view, projection);
+    ui_->Draw(world, list_, glm::vec2(viewport_.ScreenSize()), camera != nullptr, projection * view,
+              projection);
+    DimCutOuts();
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GameWindow::DimCutOuts() {
+    if (!device_)
+        return;
+    const glm::vec2 size(viewport_.Size());
+    const glm::vec4 safe = device_->safeArea;
+    const glm::vec2 low = glm::vec2(safe.x, safe.y) * size;
+    const glm::vec2 high = glm::vec2(safe.x + safe.z, safe.y + safe.w) * size;
+    cutOuts_->Clear();
+    cutOuts_->Panel({0.f, 0.f}, {size.x, low.y}, 0.f, kCutOutShade, 0.f);
+    cutOuts_->Panel({0.f, high.y}, size, 0.f, kCutOutShade, 0.f);
+    cutOuts_->Panel({0.f, low.y}, {low.x, high.y}, 0.f, kCutOutShade, 0.f);
+    cutOuts_->Panel({high.x, low.y}, {size.x, high.y}, 0.f, kCutOutShade, 0.f);
+    cutOuts_->Draw(size);
 }
 
 void GameWindow::Present() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class World;
 namespace platform {
 
 class EffectRenderer;
+class QuadBatch;
 class UiRenderer;
 class WorldRenderer;
 
@@ -34,7 +36,8 @@ struct Picture {
 // The SDL2 window with its OpenGL 3.3 core context and the renderers that draw a world into
 // it: the game view letterboxed to the game's portrait shape, the scene, its effects and the
 // UI on top. It keeps the world's Screen service at the view's size in pixels (and the display's
-// density), so layouts and picking match what is drawn.
+// density), so layouts and picking match what is drawn; previewing a phone, the view keeps the
+// phone's shape and the Screen has the phone's pixels.
 class GameWindow {
 public:
     // Opens the window; nullptr with the reason in `error` when there is no display or no
@@ -60,7 +63,9 @@ public:
     std::uint32_t WindowId() const;
 
 private:
-    GameWindow(SDL_Window* window, SDL_GLContext context);
+    GameWindow(SDL_Window* window, SDL_GLContext context, std::optional<DevicePreview> device);
+    // Dims what the previewed phone's safe area leaves out.
+    void DimCutOuts();
 
     SDL_Window* window_;
     SDL_GLContext context_;
@@ -69,6 +74,8 @@ private:
     std::unique_ptr<WorldRenderer> world_;
     std::unique_ptr<EffectRenderer> effects_;
     std::unique_ptr<UiRenderer> ui_;
+    std::optional<DevicePreview> device_;
+    std::unique_ptr<QuadBatch> cutOuts_;  // only in the device preview
 };
 
 }  // namespace platform

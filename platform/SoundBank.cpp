@@ -123,6 +123,12 @@ std::vector<float> Make(SoundBank::Effect effect, int rate) {
         case SoundBank::Effect::WheelTick:
             s.Tone(0.f, 0.02f, 2600.f, 2400.f, 0.25f, 0.5f, 0.0005f);
             break;
+        case SoundBank::Effect::Purchase:
+            // Two bright coin pings, the second a fourth higher.
+            s.Tone(0.f, 0.18f, Note(27), Note(27), 0.3f, 0.25f, 0.001f);
+            s.Tone(0.07f, 0.28f, Note(32), Note(32), 0.3f, 0.25f, 0.001f);
+            s.Noise(0.f, 0.03f, 0.08f, 0.2f);
+            break;
     }
     return s.Done();
 }
@@ -147,6 +153,8 @@ SoundBank::Effect SoundBank::ForClip(std::string_view clipName) {
         return Effect::Win;
     if (Says(name, {"lost", "lose", "defeat"}))
         return Effect::Lose;
+    if (Says(name, {"purchase", "buy", "coin"}))
+        return Effect::Purchase;
     if (Says(name, {"merge", "upgrade"}))
         return Effect::Merge;
     if (Says(name, {"place", "land", "drop"}))

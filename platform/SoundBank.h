@@ -11,8 +11,8 @@ namespace platform {
 class SoundBank {
 public:
     // The effects the game plays.
-    enum class Effect { Place, Merge, Hit, Shot, Win, Lose, Click, WheelTick };
-    static constexpr int kEffectCount = 8;
+    enum class Effect { Place, Merge, Hit, Shot, Win, Lose, Click, WheelTick, Purchase };
+    static constexpr int kEffectCount = 9;
 
     // Makes every effect at a sample rate (samples per second).
     explicit SoundBank(int sampleRate);
@@ -23,7 +23,8 @@ public:
     }
     int SampleRate() const { return sampleRate_; }
     // The effect a clip name stands for: by the words in it ("placed", "sfx_fight_won", "hit",
-    // "shot", "click", "wheel_tick" ...); a name that says nothing known sounds as a click.
+    // "shot", "click", "wheel_tick", "purchase" ...); a name that says nothing known sounds as a
+    // click.
     static Effect ForClip(std::string_view clipName);
 
 private:

@@ -37,6 +37,13 @@ float HueOf(const std::string& name) {
     return static_cast<float>(std::hash<std::string>{}(name) % 360u) / 360.f;
 }
 
+// Text over the world comes in a few sizes only: each new size opens the font anew and fills the
+// glyph atlas, and the camera's dolly would otherwise ask for a new one every frame.
+float SteppedTextSize(float pixels) {
+    const float step = pixels < 24.f ? 2.f : 4.f;
+    return std::max(step, std::round(pixels / step) * step);
+}
+
 glm::vec4 Dimmed(const glm::vec4& color) {
     const float grey = glm::dot(glm::vec3(color), glm::vec3(0.3f, 0.59f, 0.11f));
     return {glm::mix(glm::vec3(grey), glm::vec3(color), 0.25f) * 0.7f, color.a};
@@ -97,7 +104,8 @@ void UiRenderer::DrawWorldWidgets(const SceneDrawList& list, glm::vec2 viewSize,
         const WorldWidget& widget = *item.widget;
         if (widget.kind == WorldWidget::Kind::Label) {
             if (!bars.contains(widget.owner))
-                text_.DrawOutlined(widget.text, item.screen, widget.fontSize * item.pixelsPerUnit,
+                text_.DrawOutlined(widget.text, item.screen,
+                                   SteppedTextSize(widget.fontSize * item.pixelsPerUnit),
                                    widget.color);
             continue;
         }
@@ -114,7 +122,8 @@ void UiRenderer::DrawWorldWidgets(const SceneDrawList& list, glm::vec2 viewSize,
         if (label == labels.end())
             continue;
         const WorldWidget& level = *label->second->widget;
-        const float textSize = level.fontSize * label->second->pixelsPerUnit * 0.8f;
+        const float textSize =
+            SteppedTextSize(level.fontSize * label->second->pixelsPerUnit * 0.8f);
         const float badge = std::max(half.y * 1.7f, textSize * 0.62f);
         const glm::vec2 centre{min.x - badge * 0.45f, item.screen.y};
         batch_.Disc(centre, badge + 1.5f, {0.08f, 0.06f, 0.12f, 0.95f});

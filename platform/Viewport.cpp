@@ -23,7 +23,9 @@ void Viewport::Fit(glm::ivec2 windowPoints, glm::ivec2 drawablePixels, float asp
 glm::vec2 Viewport::ToViewPixels(glm::vec2 windowPoint) const {
     const glm::vec2 pixels = windowPoint * pixelsPerPoint_;
     const float fromBottom = static_cast<float>(drawable_.y) - pixels.y;
-    return {pixels.x - static_cast<float>(origin_.x), fromBottom - static_cast<float>(origin_.y)};
+    const glm::vec2 inView{pixels.x - static_cast<float>(origin_.x),
+                           fromBottom - static_cast<float>(origin_.y)};
+    return inView * glm::vec2(ScreenSize()) / glm::vec2(size_);
 }
 
 }  // namespace platform

@@ -15,6 +15,11 @@ public:
 
     // Fits the view into a window of `windowPoints` with `drawablePixels` behind it.
     void Fit(glm::ivec2 windowPoints, glm::ivec2 drawablePixels, float aspect = kGameAspect);
+    // The game's screen behind the view when it differs from the view's own pixels (a previewed
+    // phone); ToViewPixels then gives the screen's pixels. A zero size goes back to the view's.
+    void SetScreenPixels(glm::ivec2 screen) { screen_ = screen; }
+    // The size of the game's screen: the view's, or the previewed phone's.
+    glm::ivec2 ScreenSize() const { return screen_.x > 0 && screen_.y > 0 ? screen_ : size_; }
 
     // The view's bottom-left corner in drawable pixels (origin bottom-left, as GL has it).
     glm::ivec2 Origin() const { return origin_; }
@@ -24,8 +29,8 @@ public:
     glm::ivec2 Drawable() const { return drawable_; }
     // Drawable pixels per window point (above 1 on high-DPI screens).
     float PixelsPerPoint() const { return pixelsPerPoint_.x; }
-    // A window point in view pixels, origin at the view's bottom-left; points on the bars come
-    // out below 0 or past the size.
+    // A window point in the game screen's pixels, origin at the view's bottom-left; points on
+    // the bars come out below 0 or past the size.
     glm::vec2 ToViewPixels(glm::vec2 windowPoint) const;
 
 private:
@@ -33,6 +38,7 @@ private:
     glm::ivec2 size_{1};
     glm::ivec2 drawable_{1};
     glm::vec2 pixelsPerPoint_{1.f};
+    glm::ivec2 screen_{0};
 };
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include "engine/Physics.h"
 #include "engine/World.h"
 #include "game/gameplay/BattleCamera.h"
+#include "game/gameplay/Champion.h"
+#include "game/gameplay/DefeatEffect.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/MergeChamp.h"
@@ -75,21 +77,32 @@ MergeChamp& MakeBoard(engine::World& world, engine::SceneObject* parent, const s
     return board;
 }
 
-// The view looks down the field from behind the player's board, steep enough to see between
-// the rows and with a long lens, so the far board shows nearly as large as the near one.
-constexpr float kCameraPitch = 48.f;  // degrees below the horizon
-constexpr float kCameraFieldOfView = 34.f;
-
 engine::SceneObject& MakeCamera(engine::World& world) {
     engine::SceneObject& eye = world.CreateObject("Main Camera");
-    const float pitch = glm::radians(kCameraPitch);
     eye.GetTransform().SetPosition({0.f, 17.f, -16.f});
-    eye.GetTransform().SetRotation(engine::LookRotation({0.f, -std::sin(pitch), std::cos(pitch)}));
-    auto& camera = eye.AddComponent<engine::Camera>();
-    camera.SetMain(true);
-    camera.SetFieldOfView(kCameraFieldOfView);
+    eye.GetTransform().LookAt({0.f, 0.f, -3.f});
+    eye.AddComponent<engine::Camera>().SetMain(true);
     return eye;
 }
+
+namespace {
+
+// The battle's camera man: the view looks down the field from behind the player's board, steep
+// enough to see between the rows and with a long lens, so the far board shows nearly as large as
+// the near one; it frames the boards, then follows the fight.
+void MakeCameraMan(engine::SceneObject& eye, GPMerge& mode) {
+    constexpr float kPitch = 48.f;  // degrees below the horizon
+    constexpr float kFieldOfView = 34.f;
+    const float pitch = glm::radians(kPitch);
+    eye.GetTransform().SetRotation(engine::LookRotation({0.f, -std::sin(pitch), std::cos(pitch)}));
+    eye.GetComponent<engine::Camera>()->SetFieldOfView(kFieldOfView);
+    BattleCamera& cameraMan = eye.AddComponent<BattleCamera>();
+    cameraMan.mode = mode;
+    cameraMan.playerBoard = mode.playerBoard;
+    cameraMan.enemyBoard = mode.enemyBoard;
+}
+
+}  // namespace
 
 GPExecutor& MakeController(engine::SceneObject& spine) {
     GPExecutor& executor = spine.AddComponent<GPExecutor>();
@@ -141,11 +154,18 @@ void BuildBattleScene(engine::World& world) {
     mode.enemyBoard = enemy;
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
+    auto& mergeSound = player.GetSceneObject().AddComponent<engine::AudioSource>();
+    mergeSound.SetClip(GameClip(world, "merge", 0.45f));
+    player.onMergeDone.AddEditorListener(
+        [sound = engine::Ref<engine::AudioSource>(mergeSound)](Champion&) {
+            if (sound)
+                sound->Play();
+        });
+    auto& gloom = spine.AddComponent<DefeatEffect>();
+    gloom.mode = mode;
+    gloom.gloom = MakeEffect(world, spine, "Gloom", 2.5f);
     GPExecutor& executor = MakeController(spine);
-    BattleCamera& cameraMan = eye.AddComponent<BattleCamera>();
-    cameraMan.mode = mode;
-    cameraMan.playerBoard = player;
-    cameraMan.enemyBoard = enemy;
+    MakeCameraMan(eye, mode);
     BuildTutorial(world, BuildHud(world, executor, player), mode);
 }
 

@@ -17,7 +17,6 @@
 #include "engine/TextLabel.h"
 #include "engine/Toggle.h"
 #include "engine/World.h"
-#include "game/gameplay/BattleCamera.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMergeDraw.h"
 #include "game/gameplay/GameDatabase.h"
@@ -109,7 +108,7 @@ namespace {
 GPMergeDraw& BonusScene(engine::World& world) {
     SetUpPickLayers(world);
     BuildSceneRoot(world);
-    engine::SceneObject& eye = MakeCamera(world);
+    MakeCamera(world);
     engine::SceneObject& spine = world.CreateObject("GamePlay");
     GPMergeDraw& mode = spine.AddComponent<GPMergeDraw>();
     if (const GameDatabase* db = GameDatabase::Instance())
@@ -119,17 +118,6 @@ GPMergeDraw& BonusScene(engine::World& world) {
     mode.confetti = MakeEffect(world, spine, "Confetti", 2.f);
     mode.oneshotAudio = spine.AddComponent<engine::AudioSource>();
     GPExecutor& executor = MakeController(spine);
-    // The boards exist once the level is set up; from then on the camera man frames them as in
-    // a battle, starting in place.
-    executor.onInitializationDone.AddEditorListener(
-        [eye = engine::Ref<engine::SceneObject>(eye), mode = engine::Ref<GPMergeDraw>(mode)] {
-            if (!eye || !mode)
-                return;
-            BattleCamera& cameraMan = eye->AddComponent<BattleCamera>();
-            cameraMan.mode = mode;
-            cameraMan.playerBoard = mode->playerBoard;
-            cameraMan.enemyBoard = mode->enemyBoard;
-        });
     UIManager& hud = BuildBonusHud(world, executor, mode);
     mode.tutorial = hud.GetSceneObject().AddComponent<GameTutorial>();
     return mode;

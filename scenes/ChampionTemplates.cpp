@@ -30,6 +30,7 @@
 #include "game/gameplay/TrajectoryArc.h"
 #include "game/gameplay/TrajectoryLinear.h"
 #include "game/gameplay/TrajectoryParabola.h"
+#include "game/ui/DamageNumbers.h"
 #include "game/util/Billboard.h"
 #include "scenes/Shapes.h"
 
@@ -146,6 +147,24 @@ void AddHealthBarAndLabel(engine::World& world, engine::SceneObject& root, Champ
     champion.levelLabel = text;
 }
 
+// A few labels that float the amount of each hit up from the health bar. They hang from a holder
+// of their own, so the window does not take them for the champion's level label.
+void AddDamageNumbers(engine::World& world, engine::SceneObject& root, Champion& champion,
+                      float barHeight) {
+    constexpr int kPoolSize = 3;
+    constexpr float kFontSize = 30.f;
+    engine::SceneObject& holder = world.CreateObject("DamageNumbers", root);
+    auto& numbers = holder.AddComponent<DamageNumbers>();
+    numbers.champion = champion;
+    numbers.height = barHeight + 0.25f;
+    for (int i = 0; i < kPoolSize; ++i) {
+        auto& label = world.CreateObject("Damage", holder).AddComponent<engine::TextLabel>();
+        label.SetRaycastTarget(false);
+        label.SetFontSize(kFontSize);
+        numbers.pool.emplace_back(label);
+    }
+}
+
 Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneObject* parent) {
     ChampionData& data = *level.data;
     const ChampionLook& look = level.line->look;
@@ -197,6 +216,15 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
     if (look.attack.style == AttackStyle::Melee)
         root.AddComponent<DealDamageSingleTarget>();
     AddHealthBarAndLabel(world, root, champion, look.hpBarHeight);
+    AddDamageNumbers(world, root, champion, look.hpBarHeight);
+    // The dust of the fall, where it lands.
+    auto& fall = world.CreateObject("Fall", root).AddComponent<engine::ParticleEffect>();
+    fall.SetDuration(0.7f);
+    champion.onDead.AddEditorListener(
+        [dust = engine::Ref<engine::ParticleEffect>(fall)](Champion&) {
+            if (dust)
+                dust->Play();
+        });
     auto& ring = root.AddComponent<TeamRing>();
     ring.champion = champion;
     ring.ring = world.CreateObject("TeamRing", root).AddComponent<engine::ParticleEffect>();

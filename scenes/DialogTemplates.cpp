@@ -28,6 +28,8 @@ namespace {
 using glm::vec2;
 using namespace ui;
 
+constexpr glm::vec4 kSoftText{0.78f, 0.8f, 0.88f, 1.f};
+
 // A canvas of its own on the dialog layer.
 engine::SceneObject& DialogCanvas(engine::World& world, engine::SceneObject* parent,
                                   const std::string& name) {
@@ -81,6 +83,7 @@ engine::SceneObject& SettingDialog(engine::World& world, engine::SceneObject* pa
     auto& back = root.AddComponent<Orvane::BackObj>();
     back.closeBtn =
         ButtonWidget(world, panel, "Close", {430.f, 110.f}, {420.f, 120.f}, kGreen, "DONE");
+    ButtonSounds(world, root);
     return root;
 }
 
@@ -99,6 +102,7 @@ engine::SceneObject& ConsentDialog(engine::World& world, engine::SceneObject* pa
         ButtonWidget(world, panel, "No", {450.f, 300.f}, {520.f, 110.f}, kGrey, "NO, THANKS", 46.f);
     dialog.buttonPrivacyPolicy = ButtonWidget(world, panel, "Privacy Policy", {450.f, 140.f},
                                               {420.f, 80.f}, kPlate, "Privacy policy", 38.f);
+    ButtonSounds(world, root);
     // The question wants an answer: the back key leaves it open.
     root.AddComponent<Orvane::BackObj>().allowBack = false;
     // Made hidden: the caller shows it when the question is due.

@@ -39,13 +39,17 @@ bool ResultStepDone(const UIManager& hud) {
 }
 
 // Runs a fight that has just started to its result panel (or the timeout) and reports it.
-FightReport FollowFight(engine::World& world, GPMerge& mode, int level, double timeoutGameSeconds) {
+FightReport FollowFight(engine::World& world, GPMerge& mode, int level, double timeoutGameSeconds,
+                        const std::function<bool()>& stop) {
     FightReport report;
     report.level = level;
     const std::uint64_t firstFrame = world.GetTime().FrameCount();
     const double start = world.GetTime().GameTime();
     UIManager& hud = *UIManager::Instance();
-    const auto timedOut = [&] { return world.GetTime().GameTime() - start > timeoutGameSeconds; };
+    // A timeout, or a stop asked for from outside (a quit signal), ends the run where it is.
+    const auto timedOut = [&] {
+        return world.GetTime().GameTime() - start > timeoutGameSeconds || (stop && stop());
+    };
     // The fight, up to the pass that finds a side empty; what it ends with is the outcome, even
     // if a shot still in flight lands afterwards.
     while (mode.IsGameStared() && !timedOut())
@@ -87,7 +91,7 @@ FightReport RunFight(engine::World& world, const FightSetup& setup) {
     world.Step(2);
     GPExecutor::Instance()->StartGame();
 
-    return FollowFight(world, *mode, setup.level, setup.timeoutGameSeconds);
+    return FollowFight(world, *mode, setup.level, setup.timeoutGameSeconds, setup.stop);
 }
 
 std::optional<FightReport> RunBonusFight(engine::World& world, const BonusSetup& setup,
@@ -123,10 +127,11 @@ std::optional<FightReport> RunBonusFight(engine::World& world, const BonusSetup&
     driver.StepUntilDone();
     // The fight starts on its own once the merged champion is ready.
     const double released = world.GetTime().RealTime();
-    while (!mode->IsGameStared() && world.GetTime().RealTime() - released < kStartLimitSeconds)
+    while (!mode->IsGameStared() && world.GetTime().RealTime() - released < kStartLimitSeconds &&
+           !(setup.stop && setup.stop()))
         world.Step();
     const Champion* merged = board.slots[path.back()]->Unit();
-    FightReport report = FollowFight(world, *mode, level, setup.timeoutGameSeconds);
+    FightReport report = FollowFight(world, *mode, level, setup.timeoutGameSeconds, setup.stop);
     report.mergedLevel = merged ? merged->Level() : 0;
     return report;
 }

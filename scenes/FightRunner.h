@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ struct FightSetup {
     std::optional<std::string> enemyBoard;  // the level list's entry when not given
     std::uint64_t seed = 1;
     double timeoutGameSeconds = 600;
+    // Asked every frame; true stops the fight where it is (reported as a timeout).
+    std::function<bool()> stop;
 };
 
 // How a fight ended and what the result panel was filled with.
@@ -42,6 +45,8 @@ struct BonusSetup {
     std::vector<int> path;
     std::uint64_t seed = 1;
     double timeoutGameSeconds = 600;
+    // Asked every frame; true stops the fight where it is (reported as a timeout).
+    std::function<bool()> stop;
 };
 
 // Loads the battle scene into a started game world (content, templates and scenes in place),

@@ -126,6 +126,9 @@ UIBuyUnit& BuyButton(engine::World& world, engine::SceneObject& group, const std
 
     if (place)
         buy.onBuySuccess.AddEditorListener(&board, place);
+    auto& chime = object.AddComponent<engine::AudioSource>();
+    chime.SetClip(GameClip(world, "purchase", 0.35f));
+    buy.onBuySuccess.AddEditorListener(&chime, &engine::AudioSource::Play);
     return buy;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
@@ -17,16 +16,12 @@
 #include "game/dialogs/BackObj.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GameDatabase.h"
-#include "game/ui/HapticShortcutButton.h"
 #include "game/ui/HapticShortcutToggle.h"
-#include "game/ui/SFXChild.h"
-#include "game/ui/SFXGroup.h"
 #include "game/ui/UICardSlot.h"
 #include "game/ui/UICardsInventory.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISettings.h"
 #include "game/ui/UISettingsToggle.h"
-#include "scenes/GameClips.h"
 #include "scenes/UiParts.h"
 
 namespace scenes {
@@ -152,18 +147,6 @@ void CardsPanel(engine::World& world, engine::SceneObject& canvas, UIManager& hu
             if (panel)
                 panel->SetActive(true);
         });
-}
-
-void ButtonSounds(engine::World& world, engine::SceneObject& canvas) {
-    SFXGroup& group = canvas.AddComponent<SFXGroup>();
-    auto& source = canvas.AddComponent<engine::AudioSource>();
-    source.SetClip(GameClip(world, "button_click", 0.08f));
-    group.source = source;
-    for (engine::Button* button : canvas.GetComponentsInChildren<engine::Button>(true)) {
-        engine::SceneObject& object = button->GetSceneObject();
-        object.AddComponent<SFXChild>().sfxGroup = group;
-        object.AddComponent<HapticShortcutButton>().hapticType = engine::HapticKind::LightImpact;
-    }
 }
 
 }  // namespace scenes

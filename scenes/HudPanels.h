@@ -14,7 +14,5 @@ void SettingsPanel(engine::World& world, engine::SceneObject& canvas, UIManager&
 // The card collection, opened by the HUD's cards button: a tab per champion line and a card
 // per level of the longest line.
 void CardsPanel(engine::World& world, engine::SceneObject& canvas, UIManager& hud);
-// The button sound of every button under a canvas (the HUD's and its panels').
-void ButtonSounds(engine::World& world, engine::SceneObject& canvas);
 
 }  // namespace scenes

@@ -32,6 +32,7 @@ void BuildSceneRoot(engine::World& world) {
     engine::Button& stay = ui::ButtonWidget(world, *prompt.panel, "Stay", {560.f, 120.f},
                                             {300.f, 120.f}, ui::kGreen, "PLAY ON");
     ui::Closable(prompt, &stay);
+    ui::ButtonSounds(world, canvas);
     scene.quitPrompt = *prompt.root;
 }
 

@@ -3,15 +3,23 @@
 #include <memory>
 
 #include "engine/AnimationClip.h"
+#include "engine/AnimationEventRelay.h"
+#include "engine/AudioSource.h"
 #include "engine/Button.h"
 #include "engine/ClipPlayer.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/TextLabel.h"
+#include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/dialogs/BackObj.h"
+#include "game/ui/HapticShortcutButton.h"
+#include "game/ui/MSafeArea.h"
+#include "game/ui/SFXChild.h"
+#include "game/ui/SFXGroup.h"
 #include "game/ui/UICardSlot.h"
+#include "scenes/GameClips.h"
 
 namespace scenes::ui {
 
@@ -23,6 +31,10 @@ namespace {
 // Pop-ups show and hide quickly, in real time, so they work while the game is paused.
 constexpr float kShowSeconds = 0.2f;
 constexpr float kHideSeconds = 0.15f;
+constexpr float kPoppedScale = 0.9f;  // a pop-up's panel grows from this and shrinks to it
+constexpr const char* kPopIn = "PopIn";
+constexpr const char* kPopOut = "PopOut";
+constexpr vec4 kLockShade{0.04f, 0.04f, 0.08f, 0.6f};
 
 }  // namespace
 
@@ -84,7 +96,10 @@ Popup MakePopup(engine::World& world, engine::SceneObject& canvas, const std::st
                 vec2 panelSize, const std::string& title) {
     engine::SceneObject& root = FullCover(world, canvas, name);
     root.AddComponent<engine::Image>().SetColor(kDim);
-    engine::SceneObject& panel = Widget(world, root, "Panel", {540.f, 960.f}, panelSize);
+    root.AddComponent<MSafeArea>();
+    // Centred in what the safe area leaves of the screen, whatever its shape.
+    engine::SceneObject& panel = Widget(world, root, "Panel", {0.f, 0.f}, panelSize);
+    panel.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     auto& plate = panel.AddComponent<engine::Image>();
     plate.SetSprite("ui_panel");
     plate.SetColor(kPanel);
@@ -100,9 +115,33 @@ void Closable(const Popup& popup, engine::Button* closeButton) {
     clips.SetUpdateInRealTime(true);
     auto& back = root.AddComponent<Orvane::BackObj>();
     back.closeBtn = closeButton;
-    back.popUpShow = std::make_shared<engine::AnimationClip>("Pop Up Show", kShowSeconds);
-    back.popUpHide = std::make_shared<engine::AnimationClip>("Pop Up Hide", kHideSeconds);
+    auto show = std::make_shared<engine::AnimationClip>("Pop Up Show", kShowSeconds);
+    show->AddEvent(0.f, kPopIn);
+    auto hide = std::make_shared<engine::AnimationClip>("Pop Up Hide", kHideSeconds);
+    hide->AddEvent(0.f, kPopOut);
+    back.popUpShow = std::move(show);
+    back.popUpHide = std::move(hide);
     back.timeAnimClose = back.getHideLenght();
+
+    // The clips' key frames give the panel its motion: it pops in and shrinks away.
+    auto& relay = root.AddComponent<engine::AnimationEventRelay>();
+    engine::World& world = root.GetWorld();
+    const engine::Ref<engine::SceneObject> panel = *popup.panel;
+    const auto scaleTo = [&world, panel](float from, float to, float seconds, engine::Ease ease) {
+        if (!panel)
+            return;
+        panel->GetTransform().SetLocalScale(glm::vec3(from));
+        world.GetService<engine::Tweens>()
+            .ScaleTo(panel->GetTransform(), glm::vec3(to), seconds)
+            .SetEase(ease)
+            .SetUpdateInRealTime();
+    };
+    relay.On(kPopIn, [scaleTo](const engine::AnimationEventArgs&) {
+        scaleTo(kPoppedScale, 1.f, kShowSeconds, engine::Ease::BackOut);
+    });
+    relay.On(kPopOut, [scaleTo](const engine::AnimationEventArgs&) {
+        scaleTo(1.f, kPoppedScale, kHideSeconds, engine::Ease::QuadIn);
+    });
 }
 
 engine::Button& CloseButton(engine::World& world, const Popup& popup, const std::string& name,
@@ -123,8 +162,8 @@ UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::s
     frame.SetColor(kPlate);
     frame.SetRaycastTarget(false);
     UICardSlot& card = object.AddComponent<UICardSlot>();
-    card.champNameLabel = Label(world, object, "Name", vec2{120.f, 300.f} * scale,
-                                vec2{230.f, 50.f} * scale, "", 34.f * scale);
+    card.champNameLabel = Label(world, object, "Name", vec2{120.f, 295.f} * scale,
+                                vec2{230.f, 60.f} * scale, "", 26.f * scale);
     card.champIconImg = Picture(world, object, "Picture", vec2{120.f, 175.f} * scale,
                                 vec2{180.f, 180.f} * scale, "");
     Picture(world, object, "Heart", vec2{35.f, 45.f} * scale, vec2{40.f, 40.f} * scale,
@@ -135,10 +174,25 @@ UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::s
             "icon_sword");
     card.dmgTxt = Label(world, object, "Damage", vec2{195.f, 45.f} * scale,
                         vec2{70.f, 50.f} * scale, "", 32.f * scale);
-    engine::Image& lock = Picture(world, object, "Lock", size * 0.5f, size, "card_lock_frame");
+    // Locked: the card darkens behind a lock, the silhouette still showing through.
+    engine::Image& lock = Picture(world, object, "Lock", size * 0.5f, size, "", kLockShade);
+    Picture(world, lock.GetSceneObject(), "Padlock", vec2{190.f, 280.f} * scale,
+            vec2{60.f, 60.f} * scale, "icon_lock");
     card.lockFrame = lock.GetSceneObject();
     lock.GetSceneObject().SetActive(false);
     return card;
+}
+
+void ButtonSounds(engine::World& world, engine::SceneObject& canvas) {
+    SFXGroup& group = canvas.AddComponent<SFXGroup>();
+    auto& source = canvas.AddComponent<engine::AudioSource>();
+    source.SetClip(GameClip(world, "button_click", 0.08f));
+    group.source = source;
+    for (engine::Button* button : canvas.GetComponentsInChildren<engine::Button>(true)) {
+        engine::SceneObject& object = button->GetSceneObject();
+        object.AddComponent<SFXChild>().sfxGroup = group;
+        object.AddComponent<HapticShortcutButton>().hapticType = engine::HapticKind::LightImpact;
+    }
 }
 
 }  // namespace scenes::ui

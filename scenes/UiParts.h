@@ -47,8 +47,8 @@ engine::Button& ButtonWidget(engine::World& world, engine::SceneObject& parent,
                              glm::vec4 color, const std::string& caption = "",
                              float fontSize = 52.f);
 
-// A pop-up: a dimmed cover over the whole canvas that swallows presses, holding a panel at the
-// centre. The cover is what opens and closes; it starts closed.
+// A pop-up: a dimmed cover over the safe area of the screen that swallows presses, holding a
+// panel at its centre. The cover is what opens and closes; it starts closed.
 struct Popup {
     engine::SceneObject* root;
     engine::SceneObject* panel;
@@ -61,6 +61,9 @@ void Closable(const Popup& popup, engine::Button* closeButton);
 // A button on a pop-up's panel that closes the pop-up.
 engine::Button& CloseButton(engine::World& world, const Popup& popup, const std::string& name,
                             glm::vec2 centre, const std::string& caption);
+
+// The click and the light haptic of every button under a canvas, built so far.
+void ButtonSounds(engine::World& world, engine::SceneObject& canvas);
 
 // A champion card: frame, name, picture, health and damage, and the lock frame.
 UICardSlot& Card(engine::World& world, engine::SceneObject& parent, const std::string& name,

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/core/PlayerSave.h"
 
@@ -36,10 +37,15 @@ public:
 
     // The record as compact JSON, the five fields in declaration order.
     std::string ToJson() const;
-    // Overwrites the fields named in a JSON object: absent keys, unknown keys and values of the
-    // wrong type (or out of their field's range) leave a field as it was. False, with nothing
-    // changed and `error` set, when the text is not JSON or not an object.
-    bool FromJson(std::string_view text, std::string& error);
+    // Overwrites the fields named in a JSON object; absent and unknown keys leave a field as it
+    // was. Numbers are held to what the game can play (the level to 0 .. GameFormula::
+    // maxGameLevel, the gold to 0 and up, the bought counters to 1 .. GameFormula::
+    // maxGrowingBoughtUnit); a whole-number
+    // real such as 7.0 or 1e3 counts as that number. A value of the wrong kind leaves its field
+    // as it was. Each value not taken as it stood adds one line to `repairs`, naming the field.
+    // False, with nothing changed and `error` set, when the text is not JSON or not an object.
+    bool FromJson(std::string_view text, std::string& error,
+                  std::vector<std::string>* repairs = nullptr);
 
     bool operator==(const GameSaveFile& other) const;
 

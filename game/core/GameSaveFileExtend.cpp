@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -22,11 +23,6 @@ constexpr std::array<unsigned char, 5> kStringRecord = {0x06, 0x01, 0x00, 0x00, 
 constexpr unsigned char kEndRecord = 0x0B;
 // A 32-bit length takes at most five 7-bit groups.
 constexpr int kMaxLengthBytes = 5;
-
-std::filesystem::path SavePath(std::string_view fileName) {
-    const std::filesystem::path& folder = engine::World::Current().PersistentDataPath();
-    return folder.string() + "/" + std::string(fileName);
-}
 
 bool StartsWith(std::string_view bytes, std::size_t at, const auto& expected) {
     if (bytes.size() - at < expected.size())
@@ -51,19 +47,42 @@ std::optional<std::uint64_t> ReadLength(std::string_view bytes, std::size_t& at)
     return std::nullopt;
 }
 
+using LoadResult = GameSaveFileExtend::LoadResult;
+
 // Moves an unreadable save out of the way (never deleting it) and says so once.
-void SetAsideUnreadable(const std::filesystem::path& path, const std::string& reason) {
+LoadResult SetAsideUnreadable(const std::filesystem::path& path, const std::string& reason) {
     if (auto kept = engine::Files::SetAside(path)) {
         engine::Log::WarningF(
             "Save file {} cannot be read ({}); it was kept as {} and the game starts from the "
             "defaults",
             path.string(), reason, kept->string());
-        return;
+        return LoadResult::SetAside;
     }
     engine::Log::WarningF(
-        "Save file {} cannot be read ({}) and could not be set aside; the game starts from the "
-        "defaults",
+        "Save file {} cannot be read ({}) and could not be set aside; the game plays from the "
+        "defaults and writes no save over it",
         path.string(), reason);
+    return LoadResult::Refused;
+}
+
+// Keeps the file as it was before values the game cannot play are mended, and says so once.
+LoadResult KeepBeforeMending(const std::filesystem::path& path,
+                             const std::vector<std::string>& repairs) {
+    std::string what;
+    for (const std::string& repair : repairs)
+        what += (what.empty() ? "" : "; ") + repair;
+    if (auto kept = engine::Files::CopyAside(path)) {
+        engine::Log::WarningF(
+            "Save file {} holds values the game cannot play ({}); it was kept "
+            "as {} and the game goes on with them mended",
+            path.string(), what, kept->string());
+        return LoadResult::Loaded;
+    }
+    engine::Log::WarningF(
+        "Save file {} holds values the game cannot play ({}) and could not be copied aside; "
+        "the game goes on with them mended and writes no save over it",
+        path.string(), what);
+    return LoadResult::Refused;
 }
 
 }  // namespace
@@ -73,28 +92,52 @@ void GameSaveFileExtend::CallFunction(GameSaveFile& saveFile, std::string_view f
         (saveFile.*method)();
 }
 
+std::filesystem::path GameSaveFileExtend::PathOf(std::string_view fileName) {
+    const std::filesystem::path& folder = engine::World::Current().PersistentDataPath();
+    return folder.string() + "/" + std::string(fileName);
+}
+
 bool GameSaveFileExtend::Save(const GameSaveFile& saveFile, std::string_view fileName) {
-    return engine::Files::WriteAtomic(SavePath(fileName), EncodeStream(saveFile.ToJson()));
+    return engine::Files::WriteAtomic(PathOf(fileName), EncodeStream(saveFile.ToJson()));
+}
+
+bool GameSaveFileExtend::Save(const GameSaveFile& saveFile, std::string_view fileName,
+                              std::string& reason) {
+    return engine::Files::WriteAtomic(PathOf(fileName), EncodeStream(saveFile.ToJson()), reason);
 }
 
 bool GameSaveFileExtend::Load(GameSaveFile& saveFile, std::string_view fileName) {
-    const std::filesystem::path path = SavePath(fileName);
+    return LoadChecked(saveFile, fileName) == LoadResult::Loaded;
+}
+
+GameSaveFileExtend::LoadResult GameSaveFileExtend::LoadChecked(GameSaveFile& saveFile,
+                                                               std::string_view fileName) {
+    const std::filesystem::path path = PathOf(fileName);
+    engine::Files::RemoveLeftovers(path);
+    const engine::Files::Kind kind = engine::Files::KindOf(path);
+    if (kind == engine::Files::Kind::Missing)
+        return LoadResult::Missing;
+    if (kind != engine::Files::Kind::Regular) {
+        engine::Log::ErrorF(
+            "Save file {} is {}; the game plays from the defaults and writes no save there",
+            path.string(), engine::Files::Describe(kind));
+        return LoadResult::Refused;
+    }
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        return false;
+    if (std::filesystem::file_size(path, ec) > kMaxFileBytes && !ec)
+        return SetAsideUnreadable(path, "the file is over 1 MiB");
     std::string error = "the file cannot be opened";
-    const std::optional<std::string> bytes = engine::Files::Read(path);
+    const std::optional<std::string> bytes = engine::Files::Read(path, kMaxFileBytes);
     std::optional<std::string> text;
     if (bytes)
         text = DecodeStream(*bytes, error);
     // Parsed into a copy, so an unreadable file leaves the record exactly as it was.
     GameSaveFile loaded = saveFile;
-    if (!text || !loaded.FromJson(*text, error)) {
-        SetAsideUnreadable(path, error);
-        return false;
-    }
+    std::vector<std::string> repairs;
+    if (!text || !loaded.FromJson(*text, error, &repairs))
+        return SetAsideUnreadable(path, error);
     saveFile = std::move(loaded);
-    return true;
+    return repairs.empty() ? LoadResult::Loaded : KeepBeforeMending(path, repairs);
 }
 
 std::string GameSaveFileExtend::EncodeStream(std::string_view text) {

@@ -1,5 +1,6 @@
 #include "game/core/SaveLoad.h"
 
+#include "engine/Log.h"
 #include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
@@ -44,19 +45,38 @@ void SaveLoad::CreateRecord() {
     if (saveFile)
         return;
     saveFile = std::make_unique<GameSaveFile>();
+    progressUnsaved = false;
     GameSaveFileExtend::CallFunction(*saveFile, "InitBeforeLoad");
     engine::World& world = GetWorld();
-    if (world.Settings().HasKey(kOldPlayerKey))
-        GameSaveFileExtend::Load(*saveFile, fileName);
+    // Read whenever it is there: settings that were lost or cannot be read must never cost
+    // the player the save.
+    writable = GameSaveFileExtend::LoadChecked(*saveFile, fileName) !=
+               GameSaveFileExtend::LoadResult::Refused;
     GameSaveFileExtend::CallFunction(*saveFile, "InitAfterLoad");
-    GameSaveFileExtend::Save(*saveFile, fileName);
+    Save();
     world.Settings().SetInt(kOldPlayerKey, 1);
     world.Settings().Save();
     world.MarkSurviveSceneLoads(Instance()->GetSceneObject());
 }
 
 bool SaveLoad::Save() {
-    return saveFile && GameSaveFileExtend::Save(*saveFile, fileName);
+    if (!saveFile)
+        return false;
+    if (!writable) {
+        // Said once when the file was loaded.
+        progressUnsaved = true;
+        return false;
+    }
+    std::string reason;
+    if (GameSaveFileExtend::Save(*saveFile, fileName, reason)) {
+        progressUnsaved = false;
+        return true;
+    }
+    if (!progressUnsaved)
+        engine::Log::WarningF("Could not write the save file {} ({}); the previous save is kept",
+                              GameSaveFileExtend::PathOf(fileName).string(), reason);
+    progressUnsaved = true;
+    return false;
 }
 
 }  // namespace Kelm

@@ -9,10 +9,14 @@ namespace Kelm {
 
 class GameSaveFile;
 
-// Holds the save record for the whole run. Made on first use: it loads the save file (when an
-// earlier run left one, as the "old_player" flag tells), writes it straight back and then
-// survives every scene load. The record is written again when the application is paused or
-// quits, and whenever the game flow calls SaveNow.
+// Holds the save record for the whole run. Made on first use: it loads the save file whenever
+// there is one (whatever the stored settings say: a present save is an old player), writes it
+// straight back and then survives every scene load. The record is written again when the
+// application is paused or quits, and whenever the game flow calls SaveNow.
+//
+// A save path that may not be written over (see GameSaveFileExtend::LoadResult::Refused) is
+// never written for the rest of the run. A write that fails keeps the previous file and warns
+// once, until a write succeeds again.
 class SaveLoad : public ::Singleton<SaveLoad> {
 public:
     // The holder's record (the holder is made, and the file loaded, on first use).
@@ -21,6 +25,9 @@ public:
     // changed the level, so a crash later in the run does not lose the level reached. False
     // when the write failed (the previous file is then kept).
     static bool SaveNow();
+    // True when the player's latest progress is not on disk: the last write failed, or the
+    // save path was refused. Readable after the holder is gone, so a run can end saying so.
+    static bool ProgressUnsaved() { return progressUnsaved; }
 
     SaveLoad();
     ~SaveLoad() override;
@@ -39,6 +46,11 @@ private:
 public:
     std::string fileName = "gamesave.gd";
     std::unique_ptr<GameSaveFile> saveFile;
+
+private:
+    // False when the file at the save path must not be written over.
+    bool writable = true;
+    inline static bool progressUnsaved = false;
 };
 
 }  // namespace Kelm

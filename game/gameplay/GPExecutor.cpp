@@ -8,6 +8,9 @@
 #include "game/gameplay/GPBase.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GameDatabase.h"
+#include "game/gameplay/GameFormula.h"
+
+#include <algorithm>
 
 GameDatabase* GPExecutor::gameDB() {
     return GameDatabase::Instance();
@@ -49,13 +52,17 @@ void GPExecutor::StartGame() {
 }
 
 void GPExecutor::Replay() {
+    // The loss payout reaches the disk at once, like every other change between levels.
+    if (Kelm::SaveLoad::IsExist())
+        Kelm::SaveLoad::SaveNow();
     GetWorld().LoadScene(GetWorld().ActiveScene().BuildIndex());
 }
 
 void GPExecutor::NextLevel() {
     if (Kelm::SaveLoad::IsExist()) {
         Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
-        ++save.curGameLevel;
+        // The last level the formulas pay for is played again and again.
+        save.curGameLevel = std::min(save.curGameLevel + 1, GameFormula::maxGameLevel);
         Orvane::AnalyticsManager::LogEventLevelEngagePassed(save.curGameLevel);
         // Saved now, not only on pause and quit, so a crash loses no finished level.
         Kelm::SaveLoad::SaveNow();
@@ -65,7 +72,7 @@ void GPExecutor::NextLevel() {
 
 void GPExecutor::PlayLevel(int x) {
     if (Kelm::SaveLoad::IsExist()) {
-        Kelm::SaveLoad::SaveFile().curGameLevel = x;
+        Kelm::SaveLoad::SaveFile().curGameLevel = std::clamp(x, 0, GameFormula::maxGameLevel);
         Kelm::SaveLoad::SaveNow();
     }
     GetWorld().LoadScene(gameplaySceneIndex);

@@ -59,10 +59,10 @@ void GPMerge::OnInitializationGame() {
     enemyBoard->DeserializePositioning(isTest ? testGLD : db.EnemyBoard(level));
     enemyBoard->SetActiveGround(false);
 
-    const int e = SetUpEnvironment(level);
+    EnvironmentData& environment = SetUpEnvironment(level);
     UIManager& hud = *UIManager::Instance();
     if (level % 10 == 0 && level != 0)
-        hud.NewEnvironmentPopup(*db.environments[e]);
+        hud.NewEnvironmentPopup(environment);
     hud.Init();
     if (!isTest)
         hud.SetLevelTitle(level + 1);
@@ -74,17 +74,15 @@ void GPMerge::OnInitializationGame() {
     PlayerSave::InitGold();
 }
 
-int GPMerge::SetUpEnvironment(int level) {
+EnvironmentData& GPMerge::SetUpEnvironment(int level) {
     GameDatabase& db = *gameDB();
-    const int count = static_cast<int>(db.environments.size());
-    const int e = (level / 10) % count;
-    EnvironmentData& environment = *db.environments[e];
+    EnvironmentData& environment = *db.EnvironmentOf(level);
     if (environment.envTemplate)
         environment.envTemplate.Instantiate();
     UIManager& hud = *UIManager::Instance();
     hud.SetCurrentEnvironmentImage(environment.icon);
-    hud.SetNextEnvironmentImage(db.environments[(e + 1) % count]->icon);
-    return e;
+    hud.SetNextEnvironmentImage(db.NextEnvironmentOf(level)->icon);
+    return environment;
 }
 
 bool GPMerge::OffersBonusLevel(int level) const {

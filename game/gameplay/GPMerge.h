@@ -9,6 +9,7 @@
 
 class Champion;
 class GameDatabase;
+class EnvironmentData;
 class ITutorial;
 class MergeChamp;
 class Projectile;
@@ -64,8 +65,8 @@ public:
 protected:
     // Advances the projectiles in flight, every frame, fight or not.
     void OnFrame() override;
-    // Puts up the level's scenery and gives the HUD its pictures; returns the scenery's index.
-    int SetUpEnvironment(int level);
+    // Puts up the level's scenery and gives the HUD its pictures; returns the scenery.
+    EnvironmentData& SetUpEnvironment(int level);
     // Whether a won level opens the bonus-level offer instead of the win panel.
     virtual bool OffersBonusLevel(int level) const;
 

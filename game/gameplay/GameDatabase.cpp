@@ -11,14 +11,22 @@ const std::string& GameDatabase::EnemyBoard(int level) const {
     return glds[std::clamp(level, 0, last)];
 }
 
+namespace {
+
+// The scenery index of a level; a level below 0 counts as level 0.
+std::size_t EnvironmentIndex(int level, std::size_t count) {
+    return (static_cast<std::size_t>(std::max(level, 0)) / 10) % count;
+}
+
+}  // namespace
+
 EnvironmentData* GameDatabase::EnvironmentOf(int level) const {
-    const int count = static_cast<int>(environments.size());
-    return environments[(level / 10) % count].Get();
+    return environments[EnvironmentIndex(level, environments.size())].Get();
 }
 
 EnvironmentData* GameDatabase::NextEnvironmentOf(int level) const {
-    const int count = static_cast<int>(environments.size());
-    return environments[((level / 10) % count + 1) % count].Get();
+    return environments[(EnvironmentIndex(level, environments.size()) + 1) % environments.size()]
+        .Get();
 }
 
 const BonusLevelData* GameDatabase::BonusLevelOf(int level) const {

@@ -3,9 +3,21 @@
 #include "game/util/Gold.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
+// Whether factor × x⁴ fits 64 bits, worked out by division so that asking cannot overflow.
+constexpr bool FitsFourthPower(std::int64_t factor, std::int64_t x) {
+    std::int64_t room = std::numeric_limits<std::int64_t>::max() / factor;
+    for (int i = 0; i < 4; ++i)
+        room /= x;
+    return room >= 1;
+}
+static_assert(FitsFourthPower(400, GameFormula::maxGameLevel - 5) &&
+                  !FitsFourthPower(400, GameFormula::maxGameLevel - 4),
+              "maxGameLevel is the last level whose tenfold earning fits");
 int ClampLevel(int gameLevel) {
     return std::max(gameLevel, 0);
 }

@@ -20,6 +20,10 @@ public:
     // The largest bought count whose base price 128 × n + 32 still grows (16,777,215); every
     // later count costs maxBaseUnitPrice, so bought counts are of no use past it.
     static constexpr int maxGrowingBoughtUnit = static_cast<int>((maxBaseUnitPrice - 32) / 128);
+    // The highest level the formulas pay exactly: its tenfold earning, 400 × (level − 5)⁴, is
+    // the last one below the 64-bit limit. The save holds the level to 0 .. this, and the save
+    // holds the bought counters to 1 .. maxGrowingBoughtUnit.
+    static constexpr int maxGameLevel = 12327;
 
     // Price of a line's unit before the level multiplier, from the units of that line bought.
     static std::int64_t GetBaseUnitPrice(int n);

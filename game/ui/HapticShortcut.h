@@ -11,9 +11,10 @@ public:
     void PlayHaptic();
     // One plain vibration.
     void PlayVibrate();
-    // Stops every pulse and vibration; rumble is not played, so the flag changes nothing.
+    // Stops every pulse and vibration; a controller's rumble always stops with them, so the
+    // flag changes nothing.
     void StopAllHaptics(bool alsoRumble);
-    // Stops a continuous vibration; rumble is not played, so the flag changes nothing.
+    // Stops a continuous vibration; a controller's rumble always stops with it.
     void StopContinuousHaptic(bool alsoRumble);
     // Switches the world's haptics on or off.
     void SetHapticsActive(bool status);

@@ -21,6 +21,7 @@
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
+#include "game/gameplay/GameFormula.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/ui/GameTutorial.h"
 #include "game/ui/UIBuyUnit.h"
@@ -28,6 +29,11 @@
 #include "game/ui/UIResult.h"
 
 namespace {
+
+// One more unit of a line bought; past the last count whose price still grows it stays there.
+void CountPurchase(int& bought) {
+    bought = std::min(bought + 1, GameFormula::maxGrowingBoughtUnit);
+}
 
 // By index: a division by 1000 to that power. Index 0 is never printed.
 constexpr char abbreviationSuffix[] = {'\0', 'K', 'M', 'B', 'T', 'Q', 'S', 'X', '-'};
@@ -75,9 +81,11 @@ void UIManager::Init() {
             PlayerSave::onGoldChange.AddListener(button.Get(), &UIBuyUnit::OnGoldChange);
 
     if (buyUnitBtn[0])
-        buyUnitBtn[0]->onBuySuccess.AddListener([] { ++Kelm::SaveLoad::SaveFile().boughtFuzzle; });
+        buyUnitBtn[0]->onBuySuccess.AddListener(
+            [] { CountPurchase(Kelm::SaveLoad::SaveFile().boughtFuzzle); });
     if (buyUnitBtn[1])
-        buyUnitBtn[1]->onBuySuccess.AddListener([] { ++Kelm::SaveLoad::SaveFile().boughtTinbolt; });
+        buyUnitBtn[1]->onBuySuccess.AddListener(
+            [] { CountPurchase(Kelm::SaveLoad::SaveFile().boughtTinbolt); });
 
     Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
     if (buyUnitBtn[0])

@@ -47,8 +47,9 @@ void UISettings::ResumeGame() {
     if (pauseGamePanel)
         pauseGamePanel->SetActive(false);
     GetWorld().GetTime().SetTimeScale(1.f);
-    GetWorld().GetService<engine::Audio>().SetMasterVolume(
-        static_cast<float>(GetWorld().Settings().GetInt(SOUND_ON_KEY, 1)));
+    // Full or silent as the switch shows it; an edited settings file holding another number
+    // counts as off, as it does for the switch.
+    GetWorld().GetService<engine::Audio>().SetMasterVolume(StoredOn(SOUND_ON_KEY) ? 1.f : 0.f);
 }
 
 bool UISettings::StoredOn(const char* key) const {

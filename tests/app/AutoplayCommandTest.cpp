@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "InProcessFuzzbolt.h"
 #include "app/ExitCode.h"
 #include "engine/StoredSettings.h"
 #include "game/core/GameSaveFileExtend.h"
@@ -17,37 +18,7 @@ namespace {
 
 using testing_support::TempDir;
 
-// `fuzzbolt ARGS...` in-process, with HOME in a folder of its own and captured output.
-struct Autoplay {
-    int Run(const std::vector<std::string>& args) {
-        out.str("");
-        err.str("");
-        const std::string homeDir = home.Path().string();
-        CommandLine commandLine({&out, &err,
-                                 [homeDir](const std::string& name) -> std::optional<std::string> {
-                                     if (name == "HOME")
-                                         return homeDir;
-                                     return std::nullopt;
-                                 },
-                                 FUZZBOLT_SOURCE_CONTENT_DIR});
-        const int code = commandLine.Run(args);
-        engine::Log::SetMinimumLevel(engine::LogLevel::Info);
-        return code;
-    }
-
-    // Every line of standard output as a JSON object.
-    std::vector<nlohmann::json> JsonLines() const {
-        std::vector<nlohmann::json> lines;
-        std::istringstream text(out.str());
-        for (std::string line; std::getline(text, line);)
-            lines.push_back(nlohmann::json::parse(line));
-        return lines;
-    }
-
-    TempDir home;
-    std::ostringstream out;
-    std::ostringstream err;
-};
+using Autoplay = Fuzzbolt;
 
 TEST(AutoplayCommand, BadArgumentsAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
@@ -58,6 +29,11 @@ TEST(AutoplayCommand, BadArgumentsAreUsageErrors) {
         {"autoplay", "--levels", "five"},
         {"autoplay", "--levels", "3x"},
         {"autoplay", "--levels", "99999999999"},
+        {"autoplay", "--levels", "1000001"},
+        {"autoplay", "--levels", "010"},
+        {"autoplay", "--levels", "0x10"},
+        {"autoplay", "--levels", "1e3"},
+        {"autoplay", "--levels", "1", "--seed", "99999999999999999999"},
         {"autoplay", "--levels", "1", "--seed", "-1"},
         {"autoplay", "--levels", "1", "--seed", "seed"},
         {"autoplay", "--levels", "1", "extra"},

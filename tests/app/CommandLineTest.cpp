@@ -81,6 +81,9 @@ TEST(CommandLine, ExitCodesAndWhereTheTextGoes) {
         {{"probe", "--log-level", "INFO"}, kExitUsageError, {}, {"INFO", "info, warning or error"}},
         {{"--content", missing, "probe"}, kExitUsageError, {}, {missing, "not a folder"}},
         {{"probe", "--content", file}, kExitUsageError, {}, {file, "not a folder"}},
+        // An empty folder would quietly mean the player's own one.
+        {{"--data-dir", "", "probe"}, kExitUsageError, {}, {"--data-dir", "must name a folder"}},
+        {{"probe", "--content", ""}, kExitUsageError, {}, {"--content", "must name a folder"}},
         {{"--content", FUZZBOLT_SOURCE_CONTENT_DIR, "play"},
          kExitUsageError,
          {},

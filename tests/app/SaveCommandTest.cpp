@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -72,11 +73,12 @@ TEST(SaveCommand, ShowPrintsOneLinePerFieldOfAnEarlierRunsSave) {
     SaveRun run;
     run.MarkOldPlayer();
     run.WriteSave(Kelm::GameSaveFileExtend::EncodeStream(
-        R"({"curGameLevel":7,"gold":-1200,"boughtTinbolt":3,"player_board":"001101"})"));
+        R"({"curGameLevel":7,"gold":1200,"boughtTinbolt":3,"player_board":"001\u001b[2J\n"})"));
     ASSERT_EQ(run.Run({"save", "show"}), kExitOk) << run.err.str();
     EXPECT_EQ(run.out.str(),
-              "curGameLevel: 7\ngold: -1200\nboughtFuzzle: 1\nboughtTinbolt: 3\n"
-              "player_board: 001101\n");
+              "curGameLevel: 7\ngold: 1200\nboughtFuzzle: 1\nboughtTinbolt: 3\n"
+              "player_board: 001\\x1b[2J\\n\n")
+        << "control characters of the board are printed escaped";
 }
 
 TEST(SaveCommand, ShowSurvivesAnyBytesInTheSaveAndKeepsUnreadableOnesAside) {
@@ -95,10 +97,10 @@ TEST(SaveCommand, ShowSurvivesAnyBytesInTheSaveAndKeepsUnreadableOnesAside) {
         run.MarkOldPlayer();
         run.WriteSave(bytes);
         ASSERT_EQ(run.Run({"save", "show", "--json"}), kExitOk) << run.err.str();
+        // Set aside, or copied aside before values were mended: either way the bytes as they were.
         const auto corrupt = engine::Files::Read(run.dir / "gamesave.gd.corrupt");
         if (corrupt) {
             EXPECT_EQ(*corrupt, bytes);
-            EXPECT_EQ(run.out.str(), kDefaultJson + "\n");
         }
         const auto written = engine::Files::Read(run.SavePath());
         ASSERT_TRUE(written.has_value());
@@ -119,7 +121,16 @@ TEST(SaveCommand, ResetListsWithoutYesAndDeletesOnlyTheProgressWithIt) {
     }
     std::ofstream(run.dir / "gamesave.gd.corrupt") << "kept";
 
+    const auto listing = [&] {
+        std::vector<std::pair<std::string, std::optional<std::string>>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(run.dir.Path()))
+            files.emplace_back(entry.path().filename().string(), engine::Files::Read(entry.path()));
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = listing();
     EXPECT_EQ(run.Run({"save", "reset"}), kExitUsageError);
+    EXPECT_EQ(listing(), before) << "nothing on disk changes without --yes";
     EXPECT_NE(run.out.str().find(run.SavePath().string()), std::string::npos) << run.out.str();
     EXPECT_NE(run.out.str().find("has_merged_Fuzzle_4"), std::string::npos);
     EXPECT_NE(run.out.str().find("old_player"), std::string::npos);
@@ -133,6 +144,42 @@ TEST(SaveCommand, ResetListsWithoutYesAndDeletesOnlyTheProgressWithIt) {
     EXPECT_FALSE(std::filesystem::exists(run.SavePath()));
     EXPECT_EQ(run.Settings().Keys(), std::vector<std::string>{"SOUND_ON"});
     EXPECT_EQ(engine::Files::Read(run.dir / "gamesave.gd.corrupt"), "kept");
+}
+
+TEST(SaveCommand, ResetWithoutYesLeavesAnUnreadableSettingsFileWhereItIs) {
+    for (const std::string settings : {"", R"({"SOUND_ON":{"bool":true}})"}) {
+        SaveRun run;
+        std::ofstream(run.dir / "settings.json") << settings;
+        EXPECT_EQ(run.Run({"save", "reset"}), kExitUsageError);
+        EXPECT_EQ(engine::Files::Read(run.dir / "settings.json"), settings);
+        EXPECT_FALSE(std::filesystem::exists(run.dir / "settings.json.corrupt"));
+    }
+}
+
+TEST(SaveCommand, AFolderAtTheSavePathIsNamedAndTheRunFailsWithoutTouchingIt) {
+    SaveRun run;
+    std::filesystem::create_directory(run.SavePath());
+    EXPECT_EQ(run.Run({"save", "show", "--json"}), kExitSaveFailed);
+    EXPECT_EQ(run.out.str(), kDefaultJson + "\n");
+    EXPECT_NE(run.err.str().find(run.SavePath().string()), std::string::npos) << run.err.str();
+    EXPECT_TRUE(std::filesystem::is_directory(run.SavePath()));
+}
+
+TEST(SaveCommand, AnUnusableDataFolderIsAUsageErrorBeforeAnythingIsRead) {
+    SaveRun run;
+    std::ofstream(run.dir / "file") << "x";
+    for (const auto& folder : {run.dir / "file", run.dir / "file" / "below"}) {
+        SaveRun inner;
+        CommandLine commandLine(
+            {&inner.out, &inner.err,
+             [](const std::string&) -> std::optional<std::string> { return std::nullopt; },
+             FUZZBOLT_SOURCE_CONTENT_DIR});
+        EXPECT_EQ(commandLine.Run({"--data-dir", folder.string(), "save", "show"}),
+                  kExitUsageError);
+        EXPECT_EQ(inner.out.str(), "");
+        EXPECT_NE(inner.err.str().find(folder.string()), std::string::npos) << inner.err.str();
+    }
+    EXPECT_EQ(engine::Files::Read(run.dir / "file"), "x");
 }
 
 TEST(SaveCommand, SaveNeedsShowOrReset) {

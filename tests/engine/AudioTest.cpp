@@ -120,6 +120,18 @@ TEST_F(AudioTest, OneShotsLayerOverTheClipAndStopWithTheSource) {
     EXPECT_TRUE(played[2].stopped && played[3].stopped);
 }
 
+TEST_F(AudioTest, TheRecorderKeepsTheLatestSoundsAndCountsThemAll) {
+    const int plays = static_cast<int>(RecordingAudioDevice::kHistory) + 10;
+    for (int i = 0; i < plays; ++i)
+        source.PlayOneShot(i % 2 == 0 ? click : win);
+    EXPECT_EQ(Recorder().Played().size(), RecordingAudioDevice::kHistory);
+    EXPECT_EQ(Recorder().PlayCount("click") + Recorder().PlayCount("win"), plays);
+    EXPECT_EQ(Recorder().Played().back().clip, "win");
+    EXPECT_EQ(Recorder().LastPlayed("click")->voice + 1, Recorder().LastPlayed("win")->voice);
+    Recorder().Clear();
+    EXPECT_EQ(Recorder().PlayCount("win"), 0);
+}
+
 TEST_F(AudioTest, ASwitchedOffSourceIsSilent) {
     source.Play();
     source.SetEnabled(false);

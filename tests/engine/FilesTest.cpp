@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -29,6 +31,63 @@ TEST(Files, ReadGivesNothingForAMissingFileOrAFolder) {
     TempDir dir;
     EXPECT_EQ(Files::Read(dir / "missing.json"), std::nullopt);
     EXPECT_EQ(Files::Read(dir.Path()), std::nullopt);
+}
+
+TEST(Files, ReadRefusesAFifoAtOnceAndAFileOverTheLimit) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(Files::Read(dir / "fifo"), std::nullopt) << "no writer, yet no wait";
+    ASSERT_TRUE(Files::WriteAtomic(dir / "file", "12345"));
+    EXPECT_EQ(Files::Read(dir / "file", 5), "12345");
+    EXPECT_EQ(Files::Read(dir / "file", 4), std::nullopt);
+}
+
+TEST(Files, KindOfTellsFilesFoldersFifosAndDanglingLinksApart) {
+    TempDir dir;
+    ASSERT_TRUE(Files::WriteAtomic(dir / "file", "x"));
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "file", dir / "link");
+    std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+    EXPECT_EQ(Files::KindOf(dir / "missing"), Files::Kind::Missing);
+    EXPECT_EQ(Files::KindOf(dir / "file"), Files::Kind::Regular);
+    EXPECT_EQ(Files::KindOf(dir / "link"), Files::Kind::Regular);
+    EXPECT_EQ(Files::KindOf(dir.Path()), Files::Kind::Folder);
+    EXPECT_EQ(Files::KindOf(dir / "fifo"), Files::Kind::Other);
+    EXPECT_EQ(Files::KindOf(dir / "dangling"), Files::Kind::DanglingLink);
+}
+
+TEST(Files, AtomicWriteGoesThroughALinkToItsFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "real");
+    ASSERT_TRUE(Files::WriteAtomic(dir / "real" / "save", "old"));
+    std::filesystem::create_symlink("real/save", dir / "save");
+    ASSERT_TRUE(Files::WriteAtomic(dir / "save", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "save"));
+    EXPECT_EQ(Files::Read(dir / "real" / "save"), "new");
+    EXPECT_EQ(Listing(dir / "real"), std::vector<std::string>{"save"});
+}
+
+TEST(Files, LeftoversOfEarlierWritesNeverBlockAWriteAndAreRemovedOnRequest) {
+    TempDir dir;
+    const auto path = dir / "save";
+    // Names a crashed run of any version may have left, the process id alone among them.
+    for (const std::string& leftover :
+         {"save.tmp-" + std::to_string(::getpid()) + "-0", std::string("save.tmp-AAAAAA")})
+        ASSERT_TRUE(Files::WriteAtomic(dir / leftover, "half"));
+    ASSERT_TRUE(Files::WriteAtomic(path, "whole"));
+    EXPECT_EQ(Files::RemoveLeftovers(path), 2);
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"save"});
+}
+
+TEST(Files, CopyAsideKeepsTheFileAndTakesTheFirstFreeName) {
+    TempDir dir;
+    const auto path = dir / "save";
+    ASSERT_TRUE(Files::WriteAtomic(path, "now"));
+    ASSERT_TRUE(Files::WriteAtomic(dir / "save.corrupt", "earlier"));
+    EXPECT_EQ(Files::CopyAside(path), dir / "save.corrupt.1");
+    EXPECT_EQ(Files::Read(path), "now");
+    EXPECT_EQ(Files::Read(dir / "save.corrupt.1"), "now");
+    EXPECT_EQ(Files::Read(dir / "save.corrupt"), "earlier");
 }
 
 TEST(Files, AtomicWriteCreatesMissingFoldersAndReadsBackEveryByte) {

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <cmath>
@@ -327,19 +328,8 @@ TEST(StoredSettings, UnreadableFileIsSetAsideWithOneWarningAndEmptySettings) {
         {"truncated", R"({"old_player": {"int": 1}, "volume": {"flo)"},
         {"trailing garbage", R"({"a": {"int": 1}} x)"},
         {"not an object", R"([{"int": 1}])"},
-        {"bare value", R"({"a": 1})"},
-        {"no type", R"({"a": {}})"},
-        {"two types", R"({"a": {"int": 1, "text": "1"}})"},
-        {"unknown type", R"({"a": {"bool": true}})"},
-        {"int with a fraction", R"({"a": {"int": 1.5}})"},
-        {"int too large", R"({"a": {"int": 2147483648}})"},
-        {"int too small", R"({"a": {"int": -2147483649}})"},
-        {"float too large", R"({"a": {"float": 3.5e38}})"},
-        {"float as text", R"({"a": {"float": "0.5"}})"},
-        {"text as number", R"({"a": {"text": 5}})"},
         {"invalid UTF-8", "{\"a\": {\"text\": \"\xc3\x28\"}}"},
         {"lone surrogate escape", R"({"a": {"text": "\ud800"}})"},
-        {"one bad entry among good ones", R"({"a": {"int": 1}, "b": {"int": null}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -359,6 +349,77 @@ TEST(StoredSettings, UnreadableFileIsSetAsideWithOneWarningAndEmptySettings) {
                                     " and the game starts with empty settings.";
         EXPECT_EQ(capture.Lines(), (std::vector<LogLine>{{LogLevel::Warning, warning}}));
     }
+}
+
+TEST(StoredSettings, AnEntryThatCannotBeReadIsSkippedByNameAndTheRestIsKept) {
+    const std::vector<std::pair<const char*, std::string>> entries = {
+        {"bare value", "1"},
+        {"no type", "{}"},
+        {"two types", R"({"int": 1, "text": "1"})"},
+        {"unknown type", R"({"bool": true})"},
+        {"int with a fraction", R"({"int": 1.5})"},
+        {"int too large", R"({"int": 2147483648})"},
+        {"int too small", R"({"int": -2147483649})"},
+        {"float too large", R"({"float": 3.5e38})"},
+        {"float as text", R"({"float": "0.5"})"},
+        {"text as number", R"({"text": 5})"},
+    };
+    for (const auto& [what, entry] : entries) {
+        SCOPED_TRACE(what);
+        TempDir dir;
+        const auto path = dir / "settings.json";
+        const std::string bytes =
+            R"({"old_player": {"int": 1}, "bad\nkey": )" + entry + R"(, "volume": {"float": 0.5}})";
+        WriteFile(path, bytes);
+        StoredSettings settings(path);
+        LogCapture capture;
+
+        EXPECT_TRUE(settings.Load());
+        EXPECT_EQ(settings.Keys(), (std::vector<std::string>{"old_player", "volume"}));
+        EXPECT_EQ(settings.GetInt("old_player"), 1);
+        EXPECT_EQ(Files::Read(path), bytes) << "left in place";
+        EXPECT_EQ(Files::Read(path.string() + ".corrupt"), bytes) << "and copied aside";
+        const auto warnings = capture.Messages(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_THAT(warnings[0], testing::StartsWith("Stored setting \"bad\\nkey\" in " +
+                                                     path.string() + " cannot be read ("));
+        EXPECT_THAT(warnings[0],
+                    testing::EndsWith("the file was kept as " + path.string() + ".corrupt."));
+    }
+}
+
+TEST(StoredSettings, AFolderOrFifoInTheFilesPlaceIsLeftAloneAndNeverWritten) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+    for (const char* name : {"folder", "fifo", "dangling"}) {
+        SCOPED_TRACE(name);
+        const auto path = dir / name;
+        StoredSettings settings(path);
+        LogCapture capture;
+        EXPECT_FALSE(settings.Load());
+        EXPECT_EQ(capture.Messages(LogLevel::Warning).size(), 1u);
+        settings.SetInt("old_player", 1);
+        EXPECT_FALSE(settings.Save());
+        EXPECT_FALSE(std::filesystem::exists(path.string() + ".corrupt"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "nowhere"));
+}
+
+TEST(StoredSettings, LeftoversOfAnInterruptedSaveAreRemovedOnLoad) {
+    TempDir dir;
+    const auto path = dir / "settings.json";
+    WriteFile(dir / "settings.json.tmp-123-0", "half");
+    WriteFile(dir / "settings.json.tmp-Ab3xYz", "half");
+    WriteFile(dir / "other.json.tmp-Ab3xYz", "not ours");
+    StoredSettings settings(path);
+    EXPECT_TRUE(settings.Load());
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp-123-0"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json.tmp-Ab3xYz"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "other.json.tmp-Ab3xYz"));
 }
 
 TEST(StoredSettings, GameGoesOnAfterASetAsideFile) {

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/GameSaveFileExtend.h"
+#include "game/gameplay/GameFormula.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -75,7 +76,7 @@ std::string FileBytes(const uint8_t* data, size_t size) {
 // A record unlike the defaults, so a reader that touches it on failure is caught.
 GameSaveFile Marked() {
     GameSaveFile record;
-    record.curGameLevel = -5;
+    record.curGameLevel = 5;
     record.boughtTinbolt = 77;
     record.player_board = "marked";
     return record;
@@ -91,6 +92,8 @@ extern "C" const char* const* FuzzSeeds(size_t* count) {
         R"(J{"curGameLevel":7,"gold":1200})",
         R"(J{"gold":"x","curGameLevel":2147483648,"boughtFuzzle":-2147483649,"extra":[1,{}]})",
         R"(J{"gold":-9223372036854775808,"player_board":"\u00e9\"\\\n"})",
+        R"(J{"curGameLevel":1e3,"gold":7.0,"boughtFuzzle":0,"boughtTinbolt":16777216})",
+        R"(J{"curGameLevel":-1.5,"gold":1e300,"boughtFuzzle":"3","player_board":null})",
         "J[]",
         "L\x02{}\x0B",
         "L\x0F{\"gold\":123456}\x0B",
@@ -125,9 +128,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
+    Check(record.curGameLevel >= 0 && record.curGameLevel <= GameFormula::maxGameLevel,
+          "a loaded level is out of the playable range");
+    Check(record.Gold() >= 0, "a loaded gold is negative");
+    Check(record.boughtFuzzle >= 1 && record.boughtFuzzle <= GameFormula::maxGrowingBoughtUnit &&
+              record.boughtTinbolt >= 1 &&
+              record.boughtTinbolt <= GameFormula::maxGrowingBoughtUnit,
+          "a loaded bought counter is out of range");
+    // Mended values are kept aside first; a record read as it stood leaves nothing aside.
+    const auto aside = engine::Files::Read(folder / "gamesave.gd.corrupt");
+    Check(!aside || *aside == bytes, "the copy kept aside differs from the input");
+
+    // What was read, mended or not, comes back the same and needs no more mending.
     Check(GameSaveFileExtend::Save(record, "gamesave.gd"), "save failed");
+    std::filesystem::remove(folder / "gamesave.gd.corrupt");
     GameSaveFile reloaded;
     Check(GameSaveFileExtend::Load(reloaded, "gamesave.gd"), "saved file could not be read back");
     Check(reloaded == record, "reloaded record differs from the saved one");
+    Check(!std::filesystem::exists(folder / "gamesave.gd.corrupt"),
+          "a record the game wrote needed mending when read back");
     return 0;
 }

@@ -85,6 +85,7 @@ extern "C" const char* const* FuzzSeeds(size_t* count) {
         R"({"name": {"text": "Bolt \u00e9\u4e2d\ud83d\ude00"}, "": {"text": "\"\\\n\u0000"}})",
         R"({"min": {"int": -2147483648}, "max": {"int": 2147483647}})",
         "{\n  \"a\": {\n    \"text\": \"x\"\n  },\n  \"b\": {\n    \"float\": 1e-40\n  }\n}\n",
+        R"({"old_player": {"int": 1}, "SOUND_ON": {"bool": true}, "volume": {"int": 0.5}})",
     };
     *count = std::size(seeds);
     return seeds;
@@ -110,6 +111,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "set-aside file differs from the input");
         return 0;
     }
+
+    // Entries that could not be read were skipped, and the file was first copied aside.
+    const auto copy = engine::Files::Read(path.string() + ".corrupt");
+    Check(!copy || *copy == bytes, "the copy kept aside differs from the input");
+    Check(engine::Files::Read(path) == bytes, "a readable file was changed by loading it");
 
     // Reads of each type on keys the seeds use, whatever type they hold.
     for (const char* key : {"old_player", "SOUND_ON", "volume", "name", ""}) {

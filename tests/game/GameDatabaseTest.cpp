@@ -24,6 +24,8 @@ TEST(GameDatabase, LevelsPastTheListReplayTheLastEntryAndSceneriesCycleEveryTenL
     EXPECT_EQ(db.EnvironmentOf(29)->environmentName, "snow");
     EXPECT_EQ(db.NextEnvironmentOf(29)->environmentName, "meadow");
     EXPECT_EQ(db.EnvironmentOf(30)->environmentName, "meadow");
+    EXPECT_EQ(db.EnvironmentOf(-15), db.EnvironmentOf(0)) << "a level below 0 counts as 0";
+    EXPECT_EQ(db.NextEnvironmentOf(-15), db.NextEnvironmentOf(0));
     EXPECT_EQ(db.BonusLevelOf(4), &db.bonusLevels[0]) << "the first match, by displayed number";
     EXPECT_EQ(db.BonusLevelOf(5), nullptr);
     EXPECT_EQ(db.HPColorOf(0), db.playerHPColor);

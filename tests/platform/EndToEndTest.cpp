@@ -13,6 +13,7 @@
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/Toggle.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/GameSaveFileExtend.h"
@@ -24,6 +25,7 @@
 #include "game/ui/GameTutorial.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
+#include "game/ui/UISettings.h"
 #include "platform/ChildProcess.h"
 #include "platform/GameWindow.h"
 #include "platform/VirtualDisplay.h"
@@ -266,6 +268,73 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
     EXPECT_EQ(found[2], "6400") << "the bonus level paid the won level's earning, once";
     const std::string settings = window_testing::ReadFile(data / "settings.json");
     EXPECT_NE(settings.find("play_draw_mode_first_time"), std::string::npos) << settings;
+}
+
+// Where the settings walk presses, worked out headless from the same scene.
+struct SettingsLayout {
+    glm::ivec2 settings{0};  // the HUD's settings button
+    glm::ivec2 sound{0};     // the left end of the sound switch's track
+    glm::ivec2 quit{0};      // the quit prompt's QUIT
+};
+
+SettingsLayout ProbeSettingsLayout() {
+    testing_support::HeadlessWorld headless;
+    engine::World& world = headless.World();
+    std::string error;
+    EXPECT_NE(scenes::SetUpGame(world, FUZZBOLT_SOURCE_CONTENT_DIR, error), nullptr) << error;
+    world.GetService<engine::Screen>().SetSize(kWindow.x, kWindow.y);
+    world.LoadScene(scenes::kMainScene);
+    world.Step(3);
+    UIManager& hud = *UIManager::Instance();
+    const UISettings& settings = *hud.GetSceneObject().GetComponent<UISettings>();
+    const auto track =
+        settings.soundToggle->GetSceneObject().GetComponent<engine::RectTransform>()->ScreenRect();
+    const auto* quit =
+        world.ActiveScene().FindRoot("Scene")->FindChild("Quit Canvas/Quit Prompt/Panel/Quit");
+    return {ToWindow(CentreOf(*hud.settingsBtn)),
+            ToWindow({track.min.x + track.Size().x * 0.2f, track.Center().y}),
+            ToWindow(CentreOf(*quit->GetComponent<engine::Button>()))};
+}
+
+// True when the pixel reads as the green of a switch that is on.
+bool LooksOn(const platform::Picture& picture, glm::ivec2 at) {
+    const auto* p = &picture.rgba[static_cast<std::size_t>((at.y * picture.width + at.x) * 4)];
+    return p[1] > p[0] + 60 && p[1] > p[2] + 40;
+}
+
+TEST(EndToEnd, SoundSwitchedOffInTheSettingsStaysOffAfterQuittingWithTheBackKey) {
+    if (VirtualDisplay::Missing())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    const SettingsLayout layout = ProbeSettingsLayout();
+    VirtualDisplay screen(kWindow.x, kWindow.y);
+    ASSERT_TRUE(screen.Available());
+    testing_support::TempDir data;
+    {
+        const auto playing = window_testing::StartPlaying(data.Path());
+        ASSERT_TRUE(playing->Started());
+        Xdotool({"mousemove", At(layout.settings.x), At(layout.settings.y), "click", "1", "sleep",
+                 "1"});
+        EXPECT_TRUE(
+            LooksOn(window_testing::XServer::ScreenShot(screen.Name(), kWindow), layout.sound))
+            << "a new player hears the game";
+        Xdotool(
+            {"mousemove", At(layout.sound.x), At(layout.sound.y), "click", "1", "sleep", "0.5"});
+        EXPECT_FALSE(
+            LooksOn(window_testing::XServer::ScreenShot(screen.Name(), kWindow), layout.sound));
+        // Escape closes the settings; with nothing open it asks whether to quit.
+        Xdotool({"key", "Escape", "sleep", "0.5", "key", "Escape", "sleep", "0.5"});
+        Xdotool({"mousemove", At(layout.quit.x), At(layout.quit.y), "click", "1"});
+        EXPECT_EQ(playing->Wait(std::chrono::seconds(10)), 0)
+            << window_testing::ReadFile(data / "stderr.txt");
+    }
+    const auto again = window_testing::StartPlaying(data.Path());
+    Xdotool(
+        {"mousemove", At(layout.settings.x), At(layout.settings.y), "click", "1", "sleep", "1"});
+    EXPECT_FALSE(LooksOn(window_testing::XServer::ScreenShot(screen.Name(), kWindow), layout.sound))
+        << "the switch is still off";
+    const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
+    EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
+    EXPECT_EQ(again->Wait(std::chrono::seconds(10)), 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <regex>
 #include <set>
 
+#include "engine/Haptics.h"
+#include "platform/ControllerRumble.h"
 #include "platform/FrameTimes.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/InputSource.h"
@@ -12,6 +14,7 @@
 #include "platform/SoundBank.h"
 #include "platform/SystemNetwork.h"
 #include "platform/Viewport.h"
+#include "support/HeadlessWorld.h"
 
 namespace {
 
@@ -41,6 +44,16 @@ TEST(Viewport, LetterboxesToThePortraitShapeAndMapsPointsIntoTheView) {
     Viewport sharp;
     sharp.Fit({540, 960}, {1080, 1920});
     EXPECT_EQ(sharp.ToViewPixels({100.f, 960.f}), glm::vec2(200.f, 0.f));
+    // A previewed phone: the view keeps its shape and points land in the phone's pixels.
+    Viewport phone;
+    phone.SetScreenPixels({1125, 2436});
+    phone.Fit({500, 1000}, {500, 1000}, 1125.f / 2436.f);
+    EXPECT_EQ(phone.Size(), glm::ivec2(462, 1000));
+    EXPECT_EQ(phone.ScreenSize(), glm::ivec2(1125, 2436));
+    const glm::vec2 corner =
+        phone.ToViewPixels({static_cast<float>(phone.Origin().x) + 462.f, 0.f});
+    EXPECT_NEAR(corner.x, 1125.f, 0.01f);
+    EXPECT_NEAR(corner.y, 2436.f, 0.01f);
     Viewport degenerate;
     degenerate.Fit({0, 0}, {0, 0});
     EXPECT_GE(degenerate.Size().x, 1);
@@ -83,6 +96,7 @@ TEST(SoundBank, EveryEffectSoundsAndClipNamesFindTheirEffect) {
     EXPECT_EQ(platform::SoundBank::ForClip("hit"), E::Hit);
     EXPECT_EQ(platform::SoundBank::ForClip("shot"), E::Shot);
     EXPECT_EQ(platform::SoundBank::ForClip("wheel_tick"), E::WheelTick);
+    EXPECT_EQ(platform::SoundBank::ForClip("purchase"), E::Purchase);
     EXPECT_EQ(platform::SoundBank::ForClip("button"), E::Click);
     EXPECT_EQ(platform::SoundBank::ForClip(""), E::Click);
 }
@@ -151,6 +165,32 @@ TEST(SystemNetwork, ReadsTheInterfacesRoutesGoThroughLeavingLoopbackOut) {
     EXPECT_TRUE(platform::SystemNetwork::RoutedInterfaces("", "").empty());
     EXPECT_TRUE(platform::SystemNetwork::RoutedInterfaces("garbage\nx y\n", "x y z").empty());
     EXPECT_FALSE(platform::SystemNetwork::LiveInterfaces().contains("lo"));
+}
+
+TEST(ControllerRumble, EveryKindRumblesStopsStopAndWithoutAControllerCallsAreOnlyRecorded) {
+    using engine::HapticAction;
+    using engine::HapticKind;
+    for (int k = 0; k < static_cast<int>(HapticKind::None); ++k) {
+        const platform::Rumble rumble =
+            platform::ControllerRumble::RumbleOf({HapticAction::Play, static_cast<HapticKind>(k)});
+        EXPECT_GT(rumble.milliseconds, 0u) << k;
+        EXPECT_GT(rumble.low + rumble.high, 0.f) << k;
+    }
+    EXPECT_GT(platform::ControllerRumble::RumbleOf({HapticAction::Vibrate}).milliseconds, 0u);
+    for (HapticAction stop : {HapticAction::StopAll, HapticAction::StopContinuous})
+        EXPECT_EQ(platform::ControllerRumble::RumbleOf({stop}), platform::Rumble{});
+
+    testing_support::HeadlessWorld headless;
+    auto& haptics = headless.World().GetService<engine::Haptics>();
+    {
+        platform::ControllerRumble rumble(haptics);
+        haptics.Play(HapticKind::HeavyImpact);
+        haptics.SetEnabled(false);
+        haptics.Play(HapticKind::HeavyImpact);
+    }
+    EXPECT_EQ(haptics.PlayCount(HapticKind::HeavyImpact), 1) << "the switch silences it";
+    haptics.SetEnabled(true);
+    haptics.Vibrate();  // no rumble listens any more
 }
 
 }  // namespace

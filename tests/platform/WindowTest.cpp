@@ -8,14 +8,19 @@
 #include <regex>
 #include <thread>
 
+#include "engine/Button.h"
 #include "engine/InputDriver.h"
 #include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
+#include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/dialogs/DialogManager.h"
+#include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GPMergeDraw.h"
+#include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeChampSlot.h"
 #include "game/gameplay/MergeDraw.h"
@@ -90,6 +95,30 @@ TEST(PlayCommand, SigtermQuitsCleanlyWithTheQuitSave) {
     EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0);
     EXPECT_TRUE(std::filesystem::exists(data / "gamesave.gd"))
         << window_testing::ReadFile(data / "stderr.txt");
+}
+
+TEST(PlayCommand, ADevicePreviewKeepsThePhonesShapeAndDimsItsCutOuts) {
+    SKIP_WITHOUT_XVFB();
+    VirtualDisplay display(800, 1000);
+    ASSERT_TRUE(display.Available());
+    testing_support::TempDir data;
+    const std::string shot = (data / "phone.png").string();
+    ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
+                          "error", "play", "--mute", "--device", "iphonex", "--frames", "20",
+                          "--screenshot", shot});
+    std::string error;
+    const auto picture = platform::PictureFile::ReadPng(shot, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_NEAR(static_cast<float>(picture->width) / static_cast<float>(picture->height),
+                1125.f / 2436.f, 0.01f);
+    EXPECT_GT(picture->height, 800) << "fitted to most of the display";
+    // The notch strip at the top (102 of 2436 rows) is dimmed: darker than the sky below it.
+    const auto brightness = [&](float row) {
+        const int y = static_cast<int>(row * static_cast<float>(picture->height));
+        const auto* p = &picture->rgba[static_cast<std::size_t>((y * picture->width + 2) * 4)];
+        return p[0] + p[1] + p[2];
+    };
+    EXPECT_LT(brightness(0.02f) * 4, brightness(0.06f) * 3) << "the notch is dimmed";
 }
 
 // The screenshot scenes: 360x640 on the fixed clock, the same picture on every run.
@@ -171,6 +200,32 @@ TEST_F(Screenshots, ResultPanel) {
     ASSERT_TRUE(hud.winResult->GetSceneObject().IsActiveSelf()) << "the first level is won";
     game.Step(30);
     EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "result_panel"));
+}
+
+TEST_F(Screenshots, CardCollection) {
+    PlayerSave::SetHasMergedChamp(*GameDatabase::Instance()->championOrigins[0]->upgradeTree[1], 1);
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager::Instance()->cardInvenBtn->onClick.Raise();
+    game.Step(30);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "card_collection"));
+}
+
+TEST_F(Screenshots, SettingsPanel) {
+    game.World().Settings().SetInt("Vibration On", 0);
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    UIManager::Instance()->settingsBtn->onClick.Raise();
+    game.Step(30);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "settings_panel"));
+}
+
+TEST_F(Screenshots, ConsentDialog) {
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(2);
+    Orvane::DialogManager::Instance()->OpenConsentFlow();
+    game.Step(40);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "consent_dialog"));
 }
 
 }  // namespace

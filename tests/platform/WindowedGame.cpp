@@ -27,7 +27,7 @@ WindowedGame::WindowedGame(int width, int height) : display_(width, height) {
     }
     session_ = platform::SdlSession::Start(error_);
     if (session_)
-        window_ = platform::GameWindow::Open({{width, height}, false, false}, error_);
+        window_ = platform::GameWindow::Open({{width, height}, false, false, {}}, error_);
     if (!window_)
         return;
     std::string contentError;

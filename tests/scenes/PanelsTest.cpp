@@ -18,8 +18,10 @@
 #include "engine/UiSystem.h"
 #include "game/core/ApplicationStart.h"
 #include "game/core/GameMessages.h"
+#include "game/core/GameSaveFile.h"
 #include "game/core/GameUtils.h"
 #include "game/core/PlayerSave.h"
+#include "game/core/SaveLoad.h"
 #include "game/dialogs/BackObj.h"
 #include "game/dialogs/BaseScene.h"
 #include "game/dialogs/InternetNotAvailable.h"
@@ -31,6 +33,7 @@
 #include "game/ui/UICardsInventory.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISettings.h"
+#include "scenes/BattleScene.h"
 #include "scenes/GameFixture.h"
 #include "scenes/SceneList.h"
 
@@ -42,7 +45,8 @@ constexpr double kHideClip = 0.2;
 // The battle scene on the frame after its start, started as the game starts, played through the
 // game's own input.
 struct Level : scenes_testing::Game {
-    Level() {
+    explicit Level(std::string board = std::string(PlayerSave::init_board)) {
+        Kelm::SaveLoad::SaveFile().player_board = std::move(board);
         Orvane::ApplicationStart::OnStartBeforeSceneLoad(world);
         world.LoadScene(scenes::kMainScene);
         headless.Step();
@@ -117,7 +121,9 @@ TEST(SettingsPanel, StoredChoicesApplyWhenTheLevelStartsAndResumeBringsFullSound
         int sound;
         int vibration;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}}) {
+    // 7: an edited settings file; anything but 1 is off, for the switch and the sound alike.
+    for (const Case c : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{7, 1}}) {
+        const float volume = c.sound == 1 ? 1.f : 0.f;
         scenes_testing::Game game;
         game.world.Settings().SetInt("Sound On", c.sound);
         game.world.Settings().SetInt("Vibration On", c.vibration);
@@ -126,14 +132,14 @@ TEST(SettingsPanel, StoredChoicesApplyWhenTheLevelStartsAndResumeBringsFullSound
         UIManager& hud = *UIManager::Instance();
         UISettings& settings = *hud.GetSceneObject().GetComponent<UISettings>();
         auto& audio = game.world.GetService<engine::Audio>();
-        EXPECT_EQ(audio.MasterVolume(), static_cast<float>(c.sound));
+        EXPECT_EQ(audio.MasterVolume(), volume);
         EXPECT_EQ(game.world.GetService<engine::Haptics>().IsEnabled(), c.vibration == 1);
         EXPECT_EQ(settings.soundToggle->IsOn(), c.sound == 1);
         EXPECT_EQ(settings.vibrationToggle->IsOn(), c.vibration == 1);
         settings.PauseGame();
         EXPECT_EQ(audio.MasterVolume(), 0.f);
         settings.ResumeGame();
-        EXPECT_EQ(audio.MasterVolume(), static_cast<float>(c.sound));
+        EXPECT_EQ(audio.MasterVolume(), volume);
     }
 }
 
@@ -213,7 +219,7 @@ TEST(BackKey, ClosesEachHudPanelAndTheirButtonsDoToo) {
 }
 
 TEST(CardCollection, ShowsEveryLevelLockedUntilMergedAndReopensOnTheLastTab) {
-    Level level;
+    Level level("001001000000000000000000000000000000000000000");
     level.Tap(*level.Hud().cardInvenBtn);
     auto& inventory = *level.Root("Cards Panel/Panel").GetComponent<UICardsInventory>();
     const ChampionOrigin& fuzzle = *level.db->championOrigins[0];
@@ -230,7 +236,14 @@ TEST(CardCollection, ShowsEveryLevelLockedUntilMergedAndReopensOnTheLastTab) {
               UIManager::AbbreviationIntString(fuzzle.upgradeTree[1]->hp));
     level.Back();
 
-    PlayerSave::SetHasMergedChamp(*fuzzle.upgradeTree[1], 1);
+    // The player merges the two level-1 champions into the first level 2.
+    auto& input = level.input;
+    input.PressAtWorld(scenes::SlotPosition(false, 0));
+    input.DragToWorld(scenes::SlotPosition(false, 1), 8);
+    input.ReleaseAtWorld(scenes::SlotPosition(false, 1));
+    input.StepUntilDone();
+    ASSERT_TRUE(level.Hud().mergePanel->IsActiveSelf()) << "the first merge of level 2";
+    level.Back();
     level.Tap(*level.Hud().cardInvenBtn);
     EXPECT_EQ(lockedAt(1).first, false) << "merged since: unlocked";
     EXPECT_EQ(lockedAt(2).first, true);

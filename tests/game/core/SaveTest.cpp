@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -18,6 +20,7 @@
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GameDatabase.h"
+#include "game/gameplay/GameFormula.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -80,6 +83,8 @@ struct SaveWorld {
         return headless.World().PersistentDataPath() / "gamesave.gd";
     }
     std::filesystem::path CorruptPath() { return SavePath().string() + ".corrupt"; }
+    // Where the settings live; reading them would load them, so this is the path alone.
+    std::filesystem::path SettingsPath() { return headless.DataDir() / "config" / "settings.json"; }
     engine::StoredSettings& Settings() { return headless.World().Settings(); }
     void MarkOldPlayer() { Settings().SetInt("old_player", 1); }
     // The record the file on disk holds now.
@@ -140,10 +145,9 @@ TEST(SaveFormat, TextLengthsTakeOneTwoOrThreeSevenBitGroups) {
 
 TEST(SaveFormat, RandomRecordsComeBackEqualAfterWriteAndRead) {
     std::mt19937_64 random(20240611);
-    const std::vector<std::int64_t> golds = {0, -1, std::numeric_limits<std::int64_t>::min(),
-                                             std::numeric_limits<std::int64_t>::max()};
-    const std::vector<int> ints = {0, -1, std::numeric_limits<int>::min(),
-                                   std::numeric_limits<int>::max()};
+    const std::vector<std::int64_t> golds = {0, 1, std::numeric_limits<std::int64_t>::max()};
+    const std::vector<int> levels = {0, 1, GameFormula::maxGameLevel};
+    const std::vector<int> boughts = {1, 2, GameFormula::maxGrowingBoughtUnit};
     // Characters a JSON writer must escape, and multi-byte UTF-8.
     const std::vector<std::string> pieces = {
         "0",  "1",    "9",    "\"",       "\\",           "/",
@@ -151,10 +155,17 @@ TEST(SaveFormat, RandomRecordsComeBackEqualAfterWriteAndRead) {
     for (int round = 0; round < 300; ++round) {
         GameSaveFile record;
         const auto pick = [&](const auto& values) { return values[random() % values.size()]; };
-        record.curGameLevel = round % 4 == 0 ? pick(ints) : static_cast<int>(random());
-        record.SetGold(round % 4 == 1 ? pick(golds) : static_cast<std::int64_t>(random()));
-        record.boughtFuzzle = static_cast<int>(random());
-        record.boughtTinbolt = round % 4 == 2 ? pick(ints) : static_cast<int>(random() % 100);
+        const auto upTo = [&](auto low, auto high) {
+            return static_cast<decltype(high)>(
+                low + static_cast<decltype(high)>(random() %
+                                                  (static_cast<std::uint64_t>(high - low) + 1)));
+        };
+        record.curGameLevel = round % 4 == 0 ? pick(levels) : upTo(0, GameFormula::maxGameLevel);
+        record.SetGold(round % 4 == 1
+                           ? pick(golds)
+                           : upTo(std::int64_t{0}, std::numeric_limits<std::int64_t>::max() - 1));
+        record.boughtFuzzle = upTo(1, GameFormula::maxGrowingBoughtUnit);
+        record.boughtTinbolt = round % 4 == 2 ? pick(boughts) : upTo(1, 100);
         record.player_board.clear();
         // Up to about 20000 bytes, so all three length sizes come up.
         const std::size_t length = round % 10 == 0 ? random() % 8000 : random() % 60;
@@ -171,10 +182,14 @@ TEST(SaveFormat, RandomRecordsComeBackEqualAfterWriteAndRead) {
     }
 }
 
-TEST(SaveFormat, ValuesOfTheWrongTypeOrRangeKeepTheirDefaultsAndUnknownKeysAreIgnored) {
+TEST(SaveFormat, ValuesAreHeldToWhatTheGameCanPlayAndEachMendIsNamed) {
+    constexpr auto kTopGold = std::numeric_limits<std::int64_t>::max();
+    constexpr int kTopLevel = GameFormula::maxGameLevel;
+    constexpr int kTopBought = GameFormula::maxGrowingBoughtUnit;
     struct Case {
         const char* json;
         GameSaveFile expected;
+        std::vector<std::string> mendedFields;  // the fields named by the repairs, in order
     };
     const auto with = [](auto change) {
         GameSaveFile record;
@@ -182,25 +197,77 @@ TEST(SaveFormat, ValuesOfTheWrongTypeOrRangeKeepTheirDefaultsAndUnknownKeysAreIg
         return record;
     };
     const Case cases[] = {
-        {R"({"gold":"x","curGameLevel":4})", with([](GameSaveFile& r) { r.curGameLevel = 4; })},
-        {R"({"gold":1.5,"boughtFuzzle":true})", Defaults()},
-        {R"({"curGameLevel":2147483648,"boughtTinbolt":-2147483649})", Defaults()},
-        {R"({"curGameLevel":-2147483648})",
-         with([](GameSaveFile& r) { r.curGameLevel = std::numeric_limits<int>::min(); })},
-        {R"({"gold":9223372036854775808})", Defaults()},
-        {R"({"gold":-9223372036854775808})",
-         with([](GameSaveFile& r) { r.SetGold(std::numeric_limits<std::int64_t>::min()); })},
-        {R"({"player_board":5,"boughtFuzzle":null})", Defaults()},
+        // Whole-number reals are those numbers, silently.
+        {R"({"curGameLevel":7.0,"gold":1e3,"boughtFuzzle":2E0})",
+         with([](GameSaveFile& r) {
+             r.curGameLevel = 7;
+             r.SetGold(1000);
+             r.boughtFuzzle = 2;
+         }),
+         {}},
+        // The wrong kind keeps the default.
+        {R"({"gold":"x","curGameLevel":4})",
+         with([](GameSaveFile& r) { r.curGameLevel = 4; }),
+         {"gold"}},
+        {R"({"gold":1.5,"boughtFuzzle":true,"boughtTinbolt":null,"player_board":5})",
+         Defaults(),
+         {"gold", "boughtFuzzle", "boughtTinbolt", "player_board"}},
+        {R"({"curGameLevel":[1],"gold":{"a":1}})", Defaults(), {"curGameLevel", "gold"}},
+        // Out of range is clamped.
+        {R"({"curGameLevel":-1})", Defaults(), {"curGameLevel"}},
+        {R"({"curGameLevel":-2147483648,"boughtTinbolt":-2147483649})",
+         Defaults(),
+         {"curGameLevel", "boughtTinbolt"}},
+        {R"({"curGameLevel":12328,"boughtFuzzle":16777216})",
+         with([&](GameSaveFile& r) {
+             r.curGameLevel = kTopLevel;
+             r.boughtFuzzle = kTopBought;
+         }),
+         {"curGameLevel", "boughtFuzzle"}},
+        {R"({"curGameLevel":12327,"boughtFuzzle":16777215})",
+         with([&](GameSaveFile& r) {
+             r.curGameLevel = kTopLevel;
+             r.boughtFuzzle = kTopBought;
+         }),
+         {}},
+        {R"({"boughtFuzzle":0})", Defaults(), {"boughtFuzzle"}},
+        {R"({"gold":-1})", Defaults(), {"gold"}},
+        {R"({"gold":9223372036854775807})",
+         with([&](GameSaveFile& r) { r.SetGold(kTopGold); }),
+         {}},
+        {R"({"gold":9223372036854775808})",
+         with([&](GameSaveFile& r) { r.SetGold(kTopGold); }),
+         {"gold"}},
+        {R"({"gold":1e300,"curGameLevel":-1e300})",
+         with([&](GameSaveFile& r) { r.SetGold(kTopGold); }),
+         {"curGameLevel", "gold"}},
+        // Unknown keys are ignored.
         {R"({"player_board":"001","lives":3,"nested":{"gold":9}})",
-         with([](GameSaveFile& r) { r.player_board = "001"; })},
-        {R"({})", Defaults()},
+         with([](GameSaveFile& r) { r.player_board = "001"; }),
+         {}},
+        {R"({})", Defaults(), {}},
     };
     for (const Case& c : cases) {
         GameSaveFile record;
         std::string error;
-        EXPECT_TRUE(record.FromJson(c.json, error)) << c.json;
+        std::vector<std::string> repairs;
+        EXPECT_TRUE(record.FromJson(c.json, error, &repairs)) << c.json;
         EXPECT_EQ(record, c.expected) << c.json << " gave " << record.ToJson();
+        ASSERT_EQ(repairs.size(), c.mendedFields.size()) << c.json;
+        for (std::size_t i = 0; i < repairs.size(); ++i)
+            EXPECT_TRUE(repairs[i].starts_with(c.mendedFields[i] + " ")) << repairs[i];
     }
+}
+
+TEST(SaveFormat, AMendQuotesAShortEscapedExcerptOfTheValue) {
+    GameSaveFile record;
+    std::string error;
+    std::vector<std::string> repairs;
+    const std::string json = R"({"gold":"\u001b[31m)" + std::string(200, 'x') + R"("})";
+    ASSERT_TRUE(record.FromJson(json, error, &repairs));
+    ASSERT_EQ(repairs.size(), 1u);
+    EXPECT_EQ(repairs[0].find('\x1b'), std::string::npos) << repairs[0];
+    EXPECT_LT(repairs[0].size(), 120u) << repairs[0];
 }
 
 TEST(SaveHolder, AFreshInstallStartsFromTheDefaultsWritesTheFileAndCountsLevelOnesAsProduced) {
@@ -233,12 +300,32 @@ TEST(SaveHolder, AFileWithOnlyLevelAndGoldFillsThoseTwoAndKeepsTheOtherDefaults)
     EXPECT_TRUE(w.headless.LogLines().Messages(LogLevel::Warning).empty());
 }
 
-TEST(SaveHolder, WithoutTheOldPlayerFlagAnExistingFileIsNotReadButOverwritten) {
-    SaveWorld w;
-    WriteBytes(w.SavePath(), SmallStream(R"({"curGameLevel":7,"gold":1200})"));
-    EXPECT_EQ(SaveLoad::SaveFile(), Defaults());
-    EXPECT_EQ(engine::Files::Read(w.SavePath()), DefaultFileFixture());
-    EXPECT_FALSE(std::filesystem::exists(w.CorruptPath()));
+TEST(SaveHolder, APresentSaveIsReadWhateverTheSettingsSay) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> settings;  // the settings file's bytes; none: no file
+    };
+    const Case cases[] = {
+        {"no settings file", std::nullopt},
+        {"settings without old_player", R"({"SOUND_ON": {"int": 1}})"},
+        {"an unknown kind of value", R"({"SOUND_ON": {"bool": true}})"},
+        {"an empty settings file", ""},
+        {"a hand edit that is not JSON", "old_player = 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveWorld w;
+        if (c.settings)
+            WriteBytes(w.SettingsPath(), *c.settings);
+        WriteBytes(w.SavePath(), SmallStream(R"({"curGameLevel":42,"gold":1200})"));
+        EXPECT_EQ(SaveLoad::SaveFile().CurrentGameLevel(), 42);
+        EXPECT_EQ(SaveLoad::SaveFile().Gold(), 1200);
+        EXPECT_EQ(w.OnDisk().CurrentGameLevel(), 42);
+        EXPECT_FALSE(std::filesystem::exists(w.CorruptPath()));
+        engine::StoredSettings onDisk(w.SettingsPath());
+        ASSERT_TRUE(onDisk.Load());
+        EXPECT_EQ(onDisk.GetInt("old_player"), 1);
+    }
 }
 
 TEST(SaveHolder, WithTheOldPlayerFlagButNoFileTheDefaultsAreWritten) {
@@ -286,6 +373,114 @@ TEST(SaveHolder, AnUnreadableFileIsKeptAsCorruptWithOneWarningAndTheGameStartsFr
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(w.CorruptPath().string()), std::string::npos) << warnings[0];
     }
+}
+
+TEST(SaveHolder, AFileWithValuesTheGameCannotPlayIsCopiedAsideThenReadMended) {
+    SaveWorld w;
+    const std::string bytes = SmallStream(R"({"curGameLevel":-5,"gold":"lots","boughtFuzzle":3})");
+    WriteBytes(w.SavePath(), bytes);
+    GameSaveFile& record = SaveLoad::SaveFile();
+    EXPECT_EQ(record.CurrentGameLevel(), 0);
+    EXPECT_EQ(record.Gold(), 0);
+    EXPECT_EQ(record.BoughtFuzzle(), 3) << "the good fields are kept";
+    EXPECT_EQ(engine::Files::Read(w.CorruptPath()), bytes) << "the original, unchanged";
+    EXPECT_EQ(w.OnDisk(), record) << "the mended record is written";
+    const auto warnings = w.headless.LogLines().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    for (const char* named : {"curGameLevel -5", "gold \"lots\"", ".corrupt"})
+        EXPECT_NE(warnings[0].find(named), std::string::npos) << warnings[0];
+    EXPECT_FALSE(SaveLoad::ProgressUnsaved());
+}
+
+TEST(SaveHolder, AFolderFifoOrDanglingLinkAtTheSavePathIsNamedOnceAndNeverRenamedOrWritten) {
+    for (const char* what : {"folder", "fifo", "dangling link"}) {
+        SCOPED_TRACE(what);
+        SaveWorld w;
+        const std::filesystem::path path = w.SavePath();
+        if (what == std::string("folder"))
+            std::filesystem::create_directories(path);
+        else if (what == std::string("fifo"))
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            std::filesystem::create_symlink(path.parent_path() / "elsewhere", path);
+        const auto before = std::filesystem::symlink_status(path).type();
+        EXPECT_EQ(SaveLoad::SaveFile(), Defaults());
+        EXPECT_FALSE(SaveLoad::SaveNow());
+        w.headless.World().SetAppPaused(true);
+        EXPECT_TRUE(SaveLoad::ProgressUnsaved());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before);
+        EXPECT_FALSE(std::filesystem::exists(path.parent_path() / "elsewhere"));
+        EXPECT_FALSE(std::filesystem::exists(w.CorruptPath()));
+        const auto errors = w.headless.LogLines().Messages(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
+        EXPECT_TRUE(w.headless.LogLines().Messages(LogLevel::Warning).empty());
+    }
+}
+
+TEST(SaveHolder, ASaveThatIsALinkIsReadAndWrittenThroughToItsFile) {
+    SaveWorld w;
+    const std::filesystem::path target = w.headless.DataDir() / "elsewhere.gd";
+    WriteBytes(target, SmallStream(R"({"curGameLevel":6})"));
+    std::filesystem::create_symlink(target, w.SavePath());
+    EXPECT_EQ(SaveLoad::SaveFile().CurrentGameLevel(), 6);
+    SaveLoad::SaveFile().curGameLevel = 8;
+    EXPECT_TRUE(SaveLoad::SaveNow());
+    EXPECT_TRUE(std::filesystem::is_symlink(w.SavePath()));
+    EXPECT_EQ(w.OnDisk().CurrentGameLevel(), 8);
+}
+
+TEST(SaveHolder, AFileOver1MiBIsSetAsideWithoutBeingRead) {
+    SaveWorld w;
+    const std::string bytes = SmallStream(std::string(GameSaveFileExtend::kMaxFileBytes, ' '));
+    WriteBytes(w.SavePath(), bytes);
+    EXPECT_EQ(SaveLoad::SaveFile(), Defaults());
+    EXPECT_EQ(std::filesystem::file_size(w.CorruptPath()), bytes.size());
+    const auto warnings = w.headless.LogLines().Messages(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("over 1 MiB"), std::string::npos) << warnings[0];
+}
+
+TEST(SaveHolder, AnUnreadableFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    SaveWorld w;
+    // Every set-aside name taken.
+    WriteBytes(w.CorruptPath(), "taken");
+    for (int number = 1; number <= 1000; ++number)
+        WriteBytes(w.SavePath().string() + ".corrupt." + std::to_string(number), "taken");
+    WriteBytes(w.SavePath(), "damaged");
+    EXPECT_EQ(SaveLoad::SaveFile(), Defaults());
+    SaveLoad::SaveFile().curGameLevel = 3;
+    w.headless.World().Quit();
+    EXPECT_EQ(engine::Files::Read(w.SavePath()), "damaged");
+    EXPECT_TRUE(SaveLoad::ProgressUnsaved());
+    EXPECT_EQ(w.headless.LogLines().Messages(LogLevel::Warning).size(), 1u) << "said once";
+}
+
+TEST(SaveHolder, LeftoversOfAnInterruptedWriteAreRemovedAtStart) {
+    SaveWorld w;
+    const auto folder = w.SavePath().parent_path();
+    WriteBytes(folder / "gamesave.gd.tmp-4242-0", "half");
+    WriteBytes(folder / "gamesave.gd.tmp-x1Y2z3", "half");
+    SaveLoad::SaveFile();
+    EXPECT_FALSE(std::filesystem::exists(folder / "gamesave.gd.tmp-4242-0"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "gamesave.gd.tmp-x1Y2z3"));
+}
+
+TEST(SaveHolder, AWriteThatFailsKeepsTheOldSaveWarnsOnceAndIsToldUntilAWriteSucceeds) {
+    SaveWorld w;
+    SaveLoad::SaveFile().curGameLevel = 2;
+    ASSERT_TRUE(SaveLoad::SaveNow());
+    SaveLoad::SaveFile().curGameLevel = 3;
+    engine::Files::SetFailBeforeRenameForTests(true);
+    EXPECT_FALSE(SaveLoad::SaveNow());
+    EXPECT_FALSE(SaveLoad::SaveNow());
+    engine::Files::SetFailBeforeRenameForTests(false);
+    EXPECT_EQ(w.OnDisk().CurrentGameLevel(), 2);
+    EXPECT_TRUE(SaveLoad::ProgressUnsaved());
+    EXPECT_EQ(w.headless.LogLines().Messages(LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(SaveLoad::SaveNow());
+    EXPECT_FALSE(SaveLoad::ProgressUnsaved());
+    EXPECT_EQ(w.OnDisk().CurrentGameLevel(), 3);
 }
 
 TEST(SaveHolder, ASecondUnreadableFileDoesNotReplaceTheFirstSetAside) {

@@ -227,6 +227,16 @@ TEST(ContentLoader, ABrokenCopyIsRejectedWithTheFileTheEntryAndTheRuleAndMakesNo
              c.EditJson("champions/fuzzle.json", [](json& j) { j["uid"] = "1"; });
          },
          {"tinbolt.json: line 0 must be the melee line"}},
+        {"a store link the browser would not open",
+         [](const ContentCopy& c) {
+             c.EditJson("game.json", [](json& j) { j["storeLink"] = "file:///etc/passwd"; });
+         },
+         {"game.json: \"storeLink\" must be an http or https address", "file:///etc/passwd"}},
+        {"no privacy-policy link",
+         [](const ContentCopy& c) {
+             c.EditJson("game.json", [](json& j) { j.erase("policyLink"); });
+         },
+         {"game.json", "policyLink"}},
         {"more than ten lines",
          [](const ContentCopy& c) {
              c.EditJson("game.json", [](json& j) {

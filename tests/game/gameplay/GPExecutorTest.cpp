@@ -8,6 +8,7 @@
 #include "game/core/GameSaveFileExtend.h"
 #include "game/core/SaveLoad.h"
 #include "game/gameplay/GPBase.h"
+#include "game/gameplay/GameFormula.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -75,6 +76,29 @@ TEST(GameFlow, NextLevelAdvancesOnceAndSavesBeforeTheSceneLoadsReplayKeepsTheLev
     GPExecutor::Instance()->PlayLevel(7);
     flow.headless.Step();
     EXPECT_EQ(flow.probe.levelsSeen.back(), 7);
+}
+
+TEST(GameFlow, AReplaySavesTheLossPayoutAtOnce) {
+    GameFlow flow;
+    Kelm::SaveLoad::SaveFile().SetGold(123);
+    GPExecutor::Instance()->Replay();
+    Kelm::GameSaveFile onDisk;
+    ASSERT_TRUE(Kelm::GameSaveFileExtend::Load(onDisk, "gamesave.gd"));
+    EXPECT_EQ(onDisk.Gold(), 123);
+}
+
+TEST(GameFlow, TheLevelStaysWithinWhatTheFormulasPay) {
+    GameFlow flow;
+    GPExecutor::Instance()->PlayLevel(GameFormula::maxGameLevel);
+    flow.headless.Step();
+    GPExecutor::Instance()->NextLevel();
+    flow.headless.Step();
+    EXPECT_EQ(flow.Level(), GameFormula::maxGameLevel) << "the top level is played again";
+    for (const int asked : {-1, GameFormula::maxGameLevel + 1}) {
+        GPExecutor::Instance()->PlayLevel(asked);
+        flow.headless.Step();
+        EXPECT_EQ(flow.probe.levelsSeen.back(), asked < 0 ? 0 : GameFormula::maxGameLevel);
+    }
 }
 
 TEST(GameFlow, ABonusLevelKeepsTheLevelAndTheNextLevelAfterItAdvancesOnce) {

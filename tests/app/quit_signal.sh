@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# quit_signal.sh FUZZBOLT SIGNAL CODE: a headless run sent SIGNAL quits the way the game does
+# (the quit save runs) and exits with CODE. Checked for `autoplay` (its save must then hold the
+# progress of the last fight it printed) and for `sim`.
+set -uo pipefail
+bin="$1" signal="$2" code="$3"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+"$bin" --log-level error --data-dir "$work" autoplay --levels 1000000 --json >"$work/out" &
+pid=$!
+# Wait for two fights, so that the signal lands in the middle of a level.
+for _ in $(seq 600); do
+    [ "$(wc -l <"$work/out")" -ge 2 ] && break
+    sleep 0.05
+done
+kill -"$signal" $pid
+wait $pid
+actual=$?
+[ "$actual" -eq "$code" ] || { echo "autoplay: expected exit $code after SIG$signal, got $actual"; exit 1; }
+last="$(tail -n 1 "$work/out")"
+shown="${last#*\"level\":}"
+saved="$("$bin" --log-level error --data-dir "$work" save show --json)" || exit 1
+level="${saved#*\"curGameLevel\":}"
+# The last fight printed was won (the bot wins the first levels), so the save is past it.
+[ "${level%%,*}" -ge "${shown%%,*}" ] || { echo "the quit save lost progress: $saved after $last"; exit 1; }
+
+"$bin" --log-level error sim --level 5 >/dev/null &
+pid=$!
+sleep 0.05
+kill -"$signal" $pid
+wait $pid
+actual=$?
+# A fight that ended before the signal arrived exits 0.
+[ "$actual" -eq "$code" ] || [ "$actual" -eq 0 ] || { echo "sim: expected exit $code after SIG$signal, got $actual"; exit 1; }
