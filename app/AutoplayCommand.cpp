@@ -7,6 +7,7 @@
 #include <chrono>
 #include <iostream>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -46,13 +47,15 @@ void WaitForAnalytics() {
 
 void Print(const AutoPlayer::Fight& fight, bool json, std::ostream& out) {
     const char* result = fight.won ? "win" : "lose";
+    const char* mode = fight.draw ? "draw" : "battle";
     if (json)
         out << fmt::format(
-            "{{\"level\":{},\"result\":\"{}\",\"gold\":{},\"board\":\"{}\",\"frames\":{}}}\n",
-            fight.level, result, fight.gold, fight.board, fight.frames);
+            "{{\"level\":{},\"mode\":\"{}\",\"result\":\"{}\",\"gold\":{},\"board\":\"{}\","
+            "\"frames\":{}}}\n",
+            fight.level, mode, result, fight.gold, fight.board, fight.frames);
     else
-        out << fmt::format("level: {}  result: {}  gold: {}  board: {}  frames: {}\n", fight.level,
-                           result, fight.gold, fight.board, fight.frames);
+        out << fmt::format("level: {}  mode: {}  result: {}  gold: {}  board: {}  frames: {}\n",
+                           fight.level, mode, result, fight.gold, fight.board, fight.frames);
     out.flush();
 }
 
@@ -100,6 +103,12 @@ void AutoplayCommand::AddOptions(CLI::App& subcommand) {
                          std::numeric_limits<std::uint64_t>::max(),
                          "Seed of the game's randomness (default: 1)")
         ->type_name("S");
+    subcommand
+        .add_option("--bonus", bonus_,
+                    "Answer to a bonus-level offer: decline (default) or accept, which plays it")
+        ->type_name("accept|decline")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, AutoPlayer::Bonus>{
+            {"accept", AutoPlayer::Bonus::Accept}, {"decline", AutoPlayer::Bonus::Decline}}));
     subcommand.add_flag("--json", json_, "Print one JSON object per fight");
 }
 
@@ -122,7 +131,7 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
     WaitForAnalytics();
     world->LoadScene(scenes::kMainScene);
 
-    AutoPlayer bot(*world, levels_);
+    AutoPlayer bot(*world, levels_, bonus_);
     ProgressLine progress(out, !json_ && IsTerminal(out));
     bot.onFightDone.AddListener([&](const AutoPlayer::Fight& fight) {
         progress.Clear();

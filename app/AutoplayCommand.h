@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "app/Command.h"
+#include "game/tools/AutoPlayer.h"
 
 namespace app {
 
-// `fuzzbolt autoplay`: a bot plays fights of the real battle scene headless, through the game's
+// `fuzzbolt autoplay`: a bot plays fights of the real level scenes headless, through the game's
 // own input, on the fixed clock, and prints one line per fight. It keeps the save in
 // --data-dir, or in a temporary folder when none is given, and quits the way the game does, so
 // the quit save runs.
@@ -18,7 +19,7 @@ public:
     std::string_view Description() const override {
         return "Let a bot play fights headless and print each one";
     }
-    // --levels, --seed and --json.
+    // --levels, --seed, --bonus and --json.
     void AddOptions(CLI::App& subcommand) override;
     // Plays the fights; exit 4 when a level has not moved on after ten minutes.
     int Run(const AppOptions& options, std::ostream& out, std::ostream& err) override;
@@ -26,6 +27,7 @@ public:
 private:
     int levels_ = 0;
     std::uint64_t seed_ = 1;
+    AutoPlayer::Bonus bonus_ = AutoPlayer::Bonus::Decline;
     bool json_ = false;
 };
 

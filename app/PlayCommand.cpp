@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 
@@ -147,6 +148,10 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
     subcommand.add_flag("--report-frames", reportFrames_,
                         "At exit print: frames: N p50_ms: X p95_ms: Y p99_ms: Z max_ms: W");
     subcommand.add_flag("--autoplay", autoplay_, "Let the autoplay bot play in the window");
+    subcommand.add_option("--tool", scene_, "Open a level-design tool instead of the game")
+        ->type_name("draw-mode")
+        ->transform(CLI::CheckedTransformer(
+            std::map<std::string, int>{{"draw-mode", scenes::kDrawModeToolScene}}));
     subcommand
         .add_option("--device", device_,
                     "Preview a phone: its screen's shape and safe area (iphonex, iphonexsmax, "
@@ -185,7 +190,7 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
     scenes::StartServices(*world);
-    world->LoadScene(scenes::kMainScene);
+    world->LoadScene(scene_);
 
     platform::GameLoop loop(*world, *window);
     platform::LoopOptions run;

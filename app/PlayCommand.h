@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Command.h"
+#include "scenes/SceneList.h"
 
 namespace app {
 
@@ -28,6 +29,7 @@ private:
     std::string screenshot_;
     bool reportFrames_ = false;
     bool autoplay_ = false;
+    int scene_ = scenes::kMainScene;  // the game, or a tool's scene
 };
 
 }  // namespace app

@@ -9,9 +9,11 @@
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
 #include "game/core/StoredKeys.h"
+#include "game/ui/GameTutorial.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -20,13 +22,18 @@
 namespace app {
 namespace {
 
+bool IsTutorialKey(std::string_view key) {
+    return std::find(GameTutorial::kStoredKeys.begin(), GameTutorial::kStoredKeys.end(), key) !=
+           GameTutorial::kStoredKeys.end();
+}
+
 // The stored-settings keys that belong to the player's progress.
 std::vector<std::string> ProgressKeys(const engine::StoredSettings& settings) {
     const std::string_view pattern = PlayerSave::has_merged_champ;
     const std::string_view mergedPrefix = pattern.substr(0, pattern.find("{0}"));
     std::vector<std::string> keys;
     for (const std::string& key : settings.Keys())
-        if (key == StoredKeys::old_player || key.starts_with(mergedPrefix))
+        if (key == StoredKeys::old_player || key.starts_with(mergedPrefix) || IsTutorialKey(key))
             keys.push_back(key);
     return keys;
 }

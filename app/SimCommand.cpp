@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #include "app/AppOptions.h"
@@ -17,6 +18,9 @@
 
 namespace app {
 namespace {
+
+// Bonus records are numbered by the game data; a number past them is refused once it is read.
+constexpr int kMaxBonusRecord = 9999;
 
 // A board string: digits only, at most the 45 characters of 15 slots.
 std::string CheckBoard(const std::string& text) {
@@ -39,7 +43,7 @@ const char* ResultName(scenes::FightReport::Result result) {
     return "timeout";
 }
 
-void Print(const scenes::FightReport& report, bool json, std::ostream& out) {
+void Print(const scenes::FightReport& report, bool bonus, bool json, std::ostream& out) {
     const char* result = ResultName(report.result);
     if (json) {
         out << "{\"result\":\"" << result << "\",\"level\":" << report.level
@@ -47,7 +51,10 @@ void Print(const scenes::FightReport& report, bool json, std::ostream& out) {
             << ",\"damage_dealt\":" << report.damageDealt
             << ",\"damage_required\":" << report.damageRequired << ",\"earning\":" << report.earning
             << ",\"player_survivors\":" << report.playerSurvivors
-            << ",\"enemy_survivors\":" << report.enemySurvivors << "}\n";
+            << ",\"enemy_survivors\":" << report.enemySurvivors;
+        if (bonus)
+            out << ",\"merged_level\":" << report.mergedLevel;
+        out << "}\n";
         return;
     }
     out << "result: " << result << "\nlevel: " << report.level << "\nframes: " << report.frames
@@ -55,21 +62,36 @@ void Print(const scenes::FightReport& report, bool json, std::ostream& out) {
         << "\ndamage_required: " << report.damageRequired << "\nearning: " << report.earning
         << "\nplayer_survivors: " << report.playerSurvivors
         << "\nenemy_survivors: " << report.enemySurvivors << "\n";
+    if (bonus)
+        out << "merged_level: " << report.mergedLevel << "\n";
 }
 
 }  // namespace
 
 void SimCommand::AddOptions(CLI::App& subcommand) {
-    AddWholeNumberOption(subcommand, "--level", level_, 0, GameFormula::maxGameLevel,
+    CLI::Option_group& fight = *subcommand.add_option_group("fight", "Which fight to run");
+    AddWholeNumberOption(fight, "--level", level_, 0, GameFormula::maxGameLevel,
                          "0-based level whose fight to run")
-        ->type_name("N")
-        ->required();
+        ->type_name("N");
+    bonusOption_ = AddWholeNumberOption(fight, "--bonus", bonus_, 0, kMaxBonusRecord,
+                                        "Bonus level record K (0-based) to run instead")
+                       ->type_name("K");
+    fight.require_option(1);
+    subcommand
+        .add_option("--path", path_,
+                    "Slots to draw through, in order (default: the longest path of the board)")
+        ->type_name("SLOTS")
+        ->delimiter(',')
+        ->needs(bonusOption_)
+        ->check(CLI::Range(0, 14));
     subcommand.add_option("--player", player_, "The player's board (default: the starting board)")
         ->type_name("POS")
-        ->check(CheckBoard);
+        ->check(CheckBoard)
+        ->excludes(bonusOption_);
     subcommand.add_option("--enemy", enemy_, "The enemy board (default: the level's entry)")
         ->type_name("POS")
-        ->check(CheckBoard);
+        ->check(CheckBoard)
+        ->excludes(bonusOption_);
     AddWholeNumberOption(subcommand, "--seed", seed_, std::uint64_t{0},
                          std::numeric_limits<std::uint64_t>::max(),
                          "Seed of the fight's randomness (default: 1)")
@@ -86,21 +108,38 @@ int SimCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& 
     const auto world = GameBoot::Start(scratch.Isolate(options), err);
     if (!world)
         return kExitBrokenContent;
-    scenes::FightSetup setup;
-    setup.level = level_;
-    setup.playerBoard = player_;
-    if (!enemy_.empty())
-        setup.enemyBoard = enemy_;
-    setup.seed = seed_;
     const QuitSignals signals;
-    setup.stop = [&signals] { return signals.Received() != 0; };
-    const scenes::FightReport report = scenes::RunFight(*world, setup);
+    const auto stop = [&signals] { return signals.Received() != 0; };
+    const bool bonus = bonusOption_->count() > 0;
+    std::optional<scenes::FightReport> report;
+    if (bonus) {
+        scenes::BonusSetup setup;
+        setup.bonus = bonus_;
+        setup.path = path_;
+        setup.seed = seed_;
+        setup.stop = stop;
+        std::string error;
+        report = scenes::RunBonusFight(*world, setup, error);
+        if (!report) {
+            err << "fuzzbolt: sim: " << error << "\n";
+            return kExitUsageError;
+        }
+    } else {
+        scenes::FightSetup setup;
+        setup.level = level_;
+        setup.playerBoard = player_;
+        if (!enemy_.empty())
+            setup.enemyBoard = enemy_;
+        setup.seed = seed_;
+        setup.stop = stop;
+        report = scenes::RunFight(*world, setup);
+    }
     if (signals.Received()) {
         world->Quit();
         return signals.ExitCode();
     }
-    Print(report, json_, out);
-    return report.result == scenes::FightReport::Result::Timeout ? kExitFightTimeout : kExitOk;
+    Print(*report, bonus, json_, out);
+    return report->result == scenes::FightReport::Result::Timeout ? kExitFightTimeout : kExitOk;
 }
 
 }  // namespace app

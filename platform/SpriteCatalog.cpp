@@ -27,6 +27,7 @@ constexpr char32_t kClose = 0xe5cd;        // close
 constexpr char32_t kArrow = 0xe5c8;        // arrow_forward
 constexpr char32_t kPointer = 0xe55d;      // navigation
 constexpr char32_t kDraw = 0xe155;         // gesture
+constexpr char32_t kHand = 0xe913;         // touch_app
 }  // namespace glyph
 
 constexpr glm::vec4 kWhite{1.f, 1.f, 1.f, 1.f};
@@ -78,6 +79,7 @@ const std::unordered_map<std::string_view, SpriteLook>& Table() {
         {"icon_arrow", Icon(glyph::kArrow, kWhite)},
         {"rate_stars", Icon(glyph::kStar, kGold, 1.f, 5)},
         {"bonus_level", Icon(glyph::kDraw, kGold)},
+        {"tutorial_hand", Icon(glyph::kHand, kWhite)},
         {"wheel_arrow", Icon(glyph::kPointer, kWhite, 1.f)},
     };
     return table;

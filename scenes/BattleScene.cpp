@@ -167,7 +167,9 @@ void BuildBattleScene(engine::World& world) {
     gloom.gloom = MakeEffect(world, spine, "Gloom", 2.5f);
     GPExecutor& executor = MakeController(spine);
     MakeCameraMan(eye, mode);
-    WireHud(mode, BuildHud(world, executor, player));
+    UIManager& hud = BuildHud(world, executor, player);
+    WireHud(mode, hud);
+    BuildTutorial(world, hud, mode);
 }
 
 }  // namespace scenes

@@ -28,5 +28,8 @@ void AssignDrawBoardTemplates(GameDatabase& database);
 // Lays out the bonus scene: camera, the draw battle mode with its boards to come, the level
 // controller, the tutorial and the bonus HUD.
 void BuildBonusScene(engine::World& world);
+// The designer's copy of the bonus scene with the draw-mode tool: a selector over the draw
+// boards with its PLAY button, and a toggle for the path line.
+void BuildDrawModeToolScene(engine::World& world);
 
 }  // namespace scenes

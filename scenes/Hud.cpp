@@ -13,9 +13,11 @@
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
+#include "engine/Ease.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/TextLabel.h"
+#include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/core/PlayerSave.h"
 #include "game/gameplay/ChampionData.h"
@@ -26,15 +28,20 @@
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeDraw.h"
+#include "game/ui/FocusButtonTutorial.h"
+#include "game/ui/GameTutorial.h"
 #include "game/ui/RateGame.h"
+#include "game/ui/TutorialDragHint.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIPayoutCoins.h"
 #include "game/ui/UIResult.h"
 #include "game/ui/UITextCountAnimation.h"
+#include "game/util/Billboard.h"
 #include "scenes/GameClips.h"
 #include "scenes/HudPanels.h"
+#include "scenes/Shapes.h"
 #include "scenes/UiParts.h"
 
 // The HUD is laid out on the canvas's 1080 x 1920 reference screen, origin at the bottom-left.
@@ -123,7 +130,8 @@ void EnvironmentBar(engine::World& world, engine::SceneObject& canvas, UIManager
                                                      {42.f, 28.f}, "env_step_ahead"));
 }
 
-// A shop button selling level-1 champions of one line; it places them through `place`.
+// A shop button selling level-1 champions of one line; it places them through `place` (the
+// tutorial's free buttons place nothing themselves).
 UIBuyUnit& BuyButton(engine::World& world, engine::SceneObject& group, const std::string& name,
                      vec2 centre, const ChampionData* unit, MergeChamp& board,
                      void (MergeChamp::*place)()) {
@@ -150,23 +158,26 @@ UIBuyUnit& BuyButton(engine::World& world, engine::SceneObject& group, const std
     buy.adsGrp = ads;
     ads.SetActive(false);
 
-    buy.onBuySuccess.AddEditorListener(&board, place);
+    if (place)
+        buy.onBuySuccess.AddEditorListener(&board, place);
     auto& chime = object.AddComponent<engine::AudioSource>();
     chime.SetClip(GameClip(world, "purchase", 0.35f));
     buy.onBuySuccess.AddEditorListener(&chime, &engine::AudioSource::Play);
     return buy;
 }
 
+const ChampionData* LevelOne(std::size_t line) {
+    const GameDatabase* db = GameDatabase::Instance();
+    if (!db || line >= db->championOrigins.size() || !db->championOrigins[line])
+        return nullptr;
+    return db->championOrigins[line]->init_champion.Get();
+}
+
 void Shop(engine::World& world, engine::SceneObject& canvas, UIManager& hud, MergeChamp& board) {
     engine::SceneObject& group =
         Widget(world, canvas, "Buy Units", {540.f, 175.f}, {1000.f, 210.f});
     hud.buyUnitBtnGroup = group;
-    const GameDatabase* db = GameDatabase::Instance();
-    auto levelOne = [db](std::size_t line) -> const ChampionData* {
-        if (!db || line >= db->championOrigins.size() || !db->championOrigins[line])
-            return nullptr;
-        return db->championOrigins[line]->init_champion.Get();
-    };
+    const auto levelOne = LevelOne;
     hud.buyUnitBtn[0] = BuyButton(world, group, "Buy Fuzzle", {250.f, 105.f}, levelOne(0), board,
                                   &MergeChamp::AddFuzzle);
     hud.buyUnitBtn[1] = BuyButton(world, group, "Buy Tinbolt", {750.f, 105.f}, levelOne(1), board,
@@ -359,7 +370,99 @@ void ResultPanels(engine::World& world, engine::SceneObject& canvas, UIManager& 
     AdNotAvailableNotice(world, canvas, hud);
 }
 
+// A pointing hand over the board that glides from one champion to another, with its word.
+engine::SceneObject& BoardHand(engine::World& world, const std::string& name, MergeChamp& board,
+                               int fromSlot, int toSlot, const std::string& word) {
+    static const ShapeLook palm{
+        ShapeKind::Sphere, {0.55f, 0.45f, 0.55f}, {0.f, 0.55f, 0.f}, {1.f, 0.93f, 0.82f, 1.f}};
+    static const ShapeLook finger{
+        ShapeKind::Capsule, {0.16f, 0.6f, 0.16f}, {0.f, 0.1f, 0.f}, {1.f, 0.93f, 0.82f, 1.f}};
+    engine::SceneObject& hand = world.CreateObject(name);
+    auto skin = ShapeMaterial("Tutorial Hand", palm.color);
+    MakeShape(world, hand, "Palm", palm, skin);
+    MakeShape(world, hand, "Finger", finger, skin);
+    engine::SceneObject& label = world.CreateObject("Word", hand);
+    label.GetTransform().SetLocalPosition({0.f, 1.2f, 0.f});
+    label.AddComponent<Billboard>();
+    auto& text = label.AddComponent<engine::TextLabel>();
+    text.SetRaycastTarget(false);
+    text.SetText(word);
+    text.SetColor(kGoldText);
+    TutorialDragHint& hint = hand.AddComponent<TutorialDragHint>();
+    hint.board = board;
+    hint.fromSlot = fromSlot;
+    hint.toSlot = toSlot;
+    hand.SetActive(false);
+    return hand;
+}
+
+// A free tutorial buy button at the middle of the shop row.
+FocusButtonTutorial& TutorialBuyButton(engine::World& world, engine::SceneObject& group,
+                                       const std::string& name, std::size_t line,
+                                       MergeChamp& board) {
+    UIBuyUnit& buy = BuyButton(world, group, name, {500.f, 105.f}, LevelOne(line), board, nullptr);
+    buy.priceTxt->SetText("FREE");
+    FocusButtonTutorial& focus = buy.GetSceneObject().AddComponent<FocusButtonTutorial>();
+    buy.GetSceneObject().SetActive(false);
+    return focus;
+}
+
 }  // namespace
+
+GameTutorial& BuildTutorial(engine::World& world, UIManager& hud, GPMerge& mode) {
+    engine::SceneObject& canvas = hud.GetSceneObject();
+    GameTutorial& tutorial = canvas.AddComponent<GameTutorial>();
+    mode.tutorial = tutorial;
+    MergeChamp& board = *mode.playerBoard;
+    tutorial.playerBoard = board;
+    tutorial.enemyBoard = mode.enemyBoard;
+    tutorial.realBuyUnitButtonList = hud.buyUnitBtnGroup;
+    tutorial.startFightBtn = hud.startBtn;
+    for (const engine::Ref<UIResult>& panel : {hud.winResult, hud.loseResult}) {
+        tutorial.replayBtn.push_back(panel->getBtn);
+        tutorial.replayBtn.push_back(panel->claimBtn);
+    }
+    if (const GameDatabase* db = GameDatabase::Instance()) {
+        tutorial.weakFuzzle = db->championOrigins[0]->weakChampion;
+        tutorial.weakTinbolt = db->championOrigins[1]->weakChampion;
+    }
+
+    // Over the HUD but under the pop-ups: the dim cover swallows every press but the button's.
+    engine::SceneObject& dim = world.CreateObject("Tutorial Dim", canvas);
+    auto& cover = dim.AddComponent<engine::RectTransform>();
+    cover.SetAnchors({0.f, 0.f}, {1.f, 1.f});
+    cover.SetSizeDelta({0.f, 0.f});
+    dim.AddComponent<engine::Image>().SetColor(kDim);
+    dim.SetActive(false);
+    tutorial.blackPanel = dim;
+    engine::SceneObject& group =
+        Widget(world, canvas, "Tutorial Buy Units", {540.f, 175.f}, {1000.f, 210.f});
+    group.SetActive(false);
+    tutorial.tutoBuyUnitButtonList = group;
+    tutorial.buyTinboltBtn = TutorialBuyButton(world, group, "Tutorial Buy Tinbolt", 1, board);
+    tutorial.buyFuzzleBtn = TutorialBuyButton(world, group, "Tutorial Buy Fuzzle", 0, board);
+
+    engine::SceneObject& hand =
+        Widget(world, canvas, "Tutorial Hand", {850.f, 270.f}, {150.f, 150.f});
+    auto& handPicture = hand.AddComponent<engine::Image>();
+    handPicture.SetSprite("tutorial_hand");
+    handPicture.SetRaycastTarget(false);
+    Label(world, hand, "Tap", {75.f, 75.f}, {150.f, 80.f}, "TAP!", 52.f, kGoldText);
+    world.GetService<engine::Tweens>()
+        .ScaleTo(hand.GetTransform(), glm::vec3(1.2f), 0.45f)
+        .SetEase(engine::Ease::SineInOut)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdateInRealTime()
+        .SetTarget(engine::Ref<engine::Object>(hand));
+    hand.SetActive(false);
+    tutorial.handClick = hand;
+
+    tutorial.tutorialDrag =
+        BoardHand(world, "Tutorial Drag", board, GameTutorial::kFirstBuySlot, 6, "DRAG TO MOVE");
+    tutorial.tutorialMerge = BoardHand(world, "Tutorial Merge", board, GameTutorial::kSecondBuySlot,
+                                       12, "DRAG ONTO ITS TWIN");
+    return tutorial;
+}
 
 UIManager& BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& playerBoard) {
     UIManager& hud = HudCanvas(world);
@@ -406,7 +509,7 @@ void WireHud(GPMerge& mode, UIManager& hud) {
     });
 }
 
-void BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode) {
+UIManager& BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode) {
     UIManager& hud = HudCanvas(world);
     engine::SceneObject& canvas = hud.GetSceneObject();
     // The bonus level leaves the HUD's Init out; the gold label still follows the payout. The
@@ -433,6 +536,7 @@ void BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode
     CardsPanel(world, canvas, hud);
     ResultPanels(world, canvas, hud);
     ButtonSounds(world, canvas);
+    return hud;
 }
 
 }  // namespace scenes

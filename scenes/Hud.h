@@ -2,6 +2,7 @@
 
 class GPExecutor;
 class GPMerge;
+class GameTutorial;
 class GPMergeDraw;
 class MergeChamp;
 class UIManager;
@@ -22,9 +23,13 @@ UIManager& BuildHud(engine::World& world, GPExecutor& executor, MergeChamp& play
 // the HUD's own set-up, the level title and the shop at the level's start, the main menu going
 // away at the fight's start, and the result panels or the bonus offer at its end.
 void WireHud(GPMerge& mode, UIManager& hud);
+
+// The first-run tutorial of the battle scene on the HUD's canvas: the dim cover, the free
+// tutorial buy buttons, the pulsing hand over them and the drag and merge hands over the board.
+GameTutorial& BuildTutorial(engine::World& world, UIManager& hud, GPMerge& mode);
 // The bonus scene's HUD: the title, the gold, the environment pictures, a line that tells the
 // player to draw (gone once the fight starts), the win and lose panels and the advertisement
 // notice. No shop and no start button: the fight starts on its own after the merge.
-void BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode);
+UIManager& BuildBonusHud(engine::World& world, GPExecutor& executor, GPMergeDraw& mode);
 
 }  // namespace scenes

@@ -11,6 +11,8 @@ void RegisterScenes(engine::World& world) {
     world.RegisterScene("Loading", [](engine::Scene&) {});
     world.RegisterScene("Main", [&world](engine::Scene&) { BuildBattleScene(world); });
     world.RegisterScene("Bonus", [&world](engine::Scene&) { BuildBonusScene(world); });
+    world.RegisterScene("DrawModeTool",
+                        [&world](engine::Scene&) { BuildDrawModeToolScene(world); });
 }
 
 }  // namespace scenes

@@ -8,8 +8,9 @@ namespace scenes {
 
 // Build indices of the game's scenes.
 inline constexpr int kLoadingScene = 0;
-inline constexpr int kMainScene = 1;   // the battle scene, "Main"
-inline constexpr int kBonusScene = 2;  // the bonus (draw mode) level
+inline constexpr int kMainScene = 1;          // the battle scene, "Main"
+inline constexpr int kBonusScene = 2;         // the bonus (draw mode) level
+inline constexpr int kDrawModeToolScene = 3;  // a designer's copy of the bonus scene
 
 // Registers every scene of the game with the world, in build order.
 void RegisterScenes(engine::World& world);

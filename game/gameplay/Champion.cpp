@@ -61,14 +61,13 @@ void SwapWeapons(const engine::Ref<engine::SceneObject>& show,
 int Champion::Level() const {
     if (!soData || !soData->origin)
         return 0;
-    const ChampionData* data = soData->origin->init_champion.Get();
-    if (!data)
-        return 0;
+    // Counted down the chain: a stand-in outside it without a level below (the first level's
+    // weakened enemies) is a level 1. The line's length bounds the walk.
+    const int top = static_cast<int>(soData->origin->upgradeTree.size());
     int level = 1;
-    while (data != soData.Get() && data->nextUpgrade) {
-        data = data->nextUpgrade.Get();
+    for (const ChampionData* data = soData->prevUpgrade.Get(); data && level < top;
+         data = data->prevUpgrade.Get())
         ++level;
-    }
     return level;
 }
 

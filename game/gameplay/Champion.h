@@ -58,8 +58,8 @@ public:
     static constexpr float anim_attack_lands_by =
         anim_attack_hit_seconds + anim_attack_hit_step * (anim_attack_count - 1);
 
-    // 1-based place of soData in its line's chain, from the line's first level; a level not in
-    // the chain counts as the chain's length, and a champion without data or line as 0.
+    // 1-based place of soData in its line's chain, counted down its lower levels (a stand-in
+    // with none below counts as level 1); a champion without data or line is 0.
     int Level() const;
     // True at the top of the line (no next level); the board merges only when it is false.
     bool CanUpgrade() const;

@@ -61,5 +61,7 @@ public:
     std::string display_name;  // carried by the data
     engine::Ref<ChampionData> init_champion;             // level 1
     std::vector<engine::Ref<ChampionData>> upgradeTree;  // entry k is level k + 1
+    // The weakened level 1 that stands in for this line's enemies in the very first level.
+    engine::Ref<ChampionData> weakChampion;
     ChampionLook look{};  // what the line's champion templates are built from
 };

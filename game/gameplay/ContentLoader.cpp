@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -258,6 +259,7 @@ struct LineDescription {
     std::string display_name;
     ChampionLook look;
     std::vector<LevelDescription> levels;
+    std::optional<LevelDescription> weak;  // the first-run tutorial's weakened level 1
 };
 
 struct SoundDescription {
@@ -596,6 +598,8 @@ LineDescription ReadLine(const std::filesystem::path& folder, const std::string&
                             "level must differ from the one below in at least one of them",
                             where, line.levels[i].asset, i));
     }
+    if (const json* weak = fields.Optional("weak"))
+        line.weak = ReadLevel(*weak, line.file + ": weak", 1, line.look);
     fields.CheckNoOtherKeys();
     return line;
 }
@@ -698,6 +702,11 @@ std::vector<LineDescription> ReadLines(const std::filesystem::path& folder, Fiel
         if (lines[i].look.attack.style != styles[i])
             Fail(fmt::format("{}: line {} must be the {} line (template.attack.style)",
                              lines[i].file, i, i == 0 ? "melee" : "ranged"));
+        if (!lines[i].weak)
+            Fail(
+                fmt::format("{}: \"weak\" is missing; the first level's enemies of the melee "
+                            "and the ranged line are weakened for a new player",
+                            lines[i].file));
     }
     return lines;
 }
@@ -766,6 +775,8 @@ void CheckAssetNames(const ContentDescription& content, const std::string& gameF
         claim(line.asset, line.file);
         for (size_t i = 0; i < line.levels.size(); ++i)
             claim(line.levels[i].asset, fmt::format("{}: levels[{}]", line.file, i));
+        if (line.weak)
+            claim(line.weak->asset, line.file + ": weak");
     }
     for (size_t i = 0; i < content.environments.size(); ++i)
         claim(content.environments[i].asset, fmt::format("{}: environments[{}]", gameFile, i));
@@ -862,6 +873,23 @@ ContentDescription ReadContent(const std::filesystem::path& folder) {
 
 // --- Making the assets; nothing here can fail ---
 
+ChampionData& CreateLevel(engine::World& world, const LevelDescription& level,
+                          ChampionOrigin& origin) {
+    ChampionData& data = world.CreateAsset<ChampionData>(level.asset);
+    data.display_name = level.display_name;
+    data.icon = level.icon;
+    data.stars = level.stars;
+    data.damage = level.damage;
+    data.hp = level.hp;
+    data.atkRange = level.atkRange;
+    data.atkSpeed = level.atkSpeed;
+    data.moveSpeed = level.moveSpeed;
+    data.projectileMoveSpeed = level.projectileMoveSpeed;
+    data.look = level.look;
+    data.origin = origin;
+    return data;
+}
+
 ChampionOrigin& CreateLine(engine::World& world, const LineDescription& line) {
     ChampionOrigin& origin = world.CreateAsset<ChampionOrigin>(line.asset);
     origin.uid = line.uid;
@@ -870,18 +898,7 @@ ChampionOrigin& CreateLine(engine::World& world, const LineDescription& line) {
     origin.look = line.look;
     ChampionData* previous = nullptr;
     for (const LevelDescription& level : line.levels) {
-        ChampionData& data = world.CreateAsset<ChampionData>(level.asset);
-        data.display_name = level.display_name;
-        data.icon = level.icon;
-        data.stars = level.stars;
-        data.damage = level.damage;
-        data.hp = level.hp;
-        data.atkRange = level.atkRange;
-        data.atkSpeed = level.atkSpeed;
-        data.moveSpeed = level.moveSpeed;
-        data.projectileMoveSpeed = level.projectileMoveSpeed;
-        data.look = level.look;
-        data.origin = origin;
+        ChampionData& data = CreateLevel(world, level, origin);
         data.prevUpgrade = previous;
         if (previous)
             previous->nextUpgrade = data;
@@ -889,6 +906,8 @@ ChampionOrigin& CreateLine(engine::World& world, const LineDescription& line) {
         previous = &data;
     }
     origin.init_champion = origin.upgradeTree.front();
+    if (line.weak)
+        origin.weakChampion = CreateLevel(world, *line.weak, origin);
     return origin;
 }
 

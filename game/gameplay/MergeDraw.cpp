@@ -39,6 +39,45 @@ std::vector<MergeChampSlot*> MergeDraw::Path() const {
     return path;
 }
 
+bool MergeDraw::IsChain(const std::vector<int>& path) const {
+    const int count = static_cast<int>(slots.size());
+    std::vector<bool> used(slots.size(), false);
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const int i = path[k];
+        if (i < 0 || i >= count || used[i] || !slots[i] || !slots[i]->HasUnit())
+            return false;
+        if (k > 0 && !IsNeighborSlot(*slots[path[k - 1]], *slots[i]))
+            return false;
+        used[i] = true;
+    }
+    return path.size() >= 2;
+}
+
+std::vector<int> MergeDraw::LongestPath() const {
+    const int count = static_cast<int>(slots.size());
+    std::vector<int> best;
+    std::vector<int> path;
+    std::vector<bool> used(slots.size(), false);
+    // Depth first over the occupied slots; a board holds 15 slots, so the search stays small.
+    auto extend = [&](auto& self, int at) -> void {
+        used[at] = true;
+        path.push_back(at);
+        if (path.size() > best.size())
+            best = path;
+        for (int next = 0; next < count; ++next)
+            if (!used[next] && slots[next] && slots[next]->HasUnit() &&
+                IsNeighborSlot(*slots[at], *slots[next]))
+                self(self, next);
+        path.pop_back();
+        used[at] = false;
+    };
+    for (int start = 0; start < count; ++start)
+        if (slots[start] && slots[start]->HasUnit() &&
+            best.size() < static_cast<std::size_t>(count))
+            extend(extend, start);
+    return best;
+}
+
 MergeChampSlot* MergeDraw::HoveredChampSlot() const {
     return dynamic_cast<MergeChampSlot*>(GetHoveringSlot());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <list>
+#include <vector>
 
 #include "engine/Event.h"
 #include "engine/Object.h"
@@ -37,6 +38,12 @@ public:
     bool IsNeighborSlot(const Slot& a, const Slot& b) const;
     // The path from the slot pressed first to the slot drawn last.
     std::vector<MergeChampSlot*> Path() const;
+    // True when the slot indices form a path a player can draw: two or more distinct occupied
+    // slots, each a neighbour of the one before.
+    bool IsChain(const std::vector<int>& path) const;
+    // The longest path through neighbouring occupied slots (the first found of that length,
+    // from the lowest slot index); empty on a board without champions.
+    std::vector<int> LongestPath() const;
     // True from the release of a merge on: the board takes no more input.
     bool IsMerging() const { return merging; }
 

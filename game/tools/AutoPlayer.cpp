@@ -16,7 +16,11 @@
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPMerge.h"
+#include "game/gameplay/GPMergeDraw.h"
 #include "game/gameplay/MergeChamp.h"
+#include "game/gameplay/MergeDraw.h"
+#include "game/ui/FocusButtonTutorial.h"
+#include "game/ui/GameTutorial.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
@@ -64,8 +68,11 @@ bool KeepFirst(const Champion& champion, const glm::vec3& first, const glm::vec3
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::World& world, int fights)
-    : world_(world), driver_(world.GetService<engine::InputDriver>()), wanted_(fights) {}
+AutoPlayer::AutoPlayer(engine::World& world, int fights, Bonus bonus)
+    : world_(world),
+      driver_(world.GetService<engine::InputDriver>()),
+      wanted_(fights),
+      bonus_(bonus) {}
 
 bool AutoPlayer::Stuck() const {
     return !Done() && world_.GetTime().RealTime() - sceneRealTime_ > kStuckSeconds;
@@ -82,9 +89,11 @@ void AutoPlayer::Step() {
         TakePayout(*panel);
         return;
     }
-    if (DeclineBonusLevel() || ClosePopup())
+    if (AnswerBonusLevel() || ClosePopup() || PressTutorialButton() || DrawPath())
         return;
     if (!hud_->startBtn || !Shown(&hud_->startBtn->GetSceneObject())) {
+        if (TutorialWantsMerge() && Merge())
+            return;
         activity_ = "fighting";
         return;
     }
@@ -106,6 +115,7 @@ void AutoPlayer::EnterScene() {
     }
     mode_ = *mode;
     hud_ = world_.FindObjectOfType<UIManager>();
+    tutorial_ = world_.FindObjectOfType<GameTutorial>();
     sceneFrame_ = time.FrameCount();
     sceneRealTime_ = time.RealTime();
     level_ = Kelm::SaveLoad::SaveFile().curGameLevel + 1;
@@ -149,12 +159,57 @@ void AutoPlayer::TakePayout(UIResult& panel) {
     fight.won = panel.result == UIResult::ResultType::WIN;
     fight.gold = save.Gold();
     fight.board = PlayerSave::GetPlayerBoard();
+    fight.draw = dynamic_cast<GPMergeDraw*>(mode_.Get()) != nullptr;
     paid_ = fight;
     activity_ = "continuing";
 }
 
-bool AutoPlayer::DeclineBonusLevel() {
-    return PressPopupButton(hud_->bonusLevelPopup.Get(), "Skip");
+bool AutoPlayer::AnswerBonusLevel() {
+    const engine::SceneObject* offer = hud_->bonusLevelPopup.Get();
+    if (bonus_ == Bonus::Decline)
+        return PressPopupButton(offer, "Skip");
+    if (!PressPopupButton(offer, "Play") && !PressPopupButton(offer, "Get"))
+        return false;
+    // The won level's payout gives way to the bonus level's; the fight ends here.
+    Fight fight;
+    fight.level = level_;
+    fight.won = true;
+    fight.gold = Kelm::SaveLoad::SaveFile().Gold();
+    fight.board = PlayerSave::GetPlayerBoard();
+    paid_ = fight;
+    activity_ = "to the bonus level";
+    return true;
+}
+
+bool AutoPlayer::PressTutorialButton() {
+    if (!tutorial_)
+        return false;
+    for (const engine::Ref<FocusButtonTutorial>& button :
+         {tutorial_->buyTinboltBtn, tutorial_->buyFuzzleBtn})
+        if (button && button->focusButton && Tap(*button->focusButton, "following the tutorial"))
+            return true;
+    return false;
+}
+
+bool AutoPlayer::TutorialWantsMerge() const {
+    return tutorial_ && Shown(tutorial_->tutorialMerge.Get());
+}
+
+bool AutoPlayer::DrawPath() {
+    auto* draw = dynamic_cast<GPMergeDraw*>(mode_.Get());
+    MergeDraw* board = draw ? draw->drawBoard.Get() : nullptr;
+    if (!board || board->IsMerging())
+        return false;
+    const std::vector<int> path = board->LongestPath();
+    if (path.size() < 2)
+        return false;
+    driver_.PressAtWorld(board->slots[path.front()]->GetTransform().Position());
+    for (std::size_t k = 1; k < path.size(); ++k)
+        driver_.DragToWorld(board->slots[path[k]]->GetTransform().Position(), kDragFrames);
+    driver_.ReleaseAtWorld(board->slots[path.back()]->GetTransform().Position());
+    inputPlaying_ = true;
+    activity_ = "drawing";
+    return true;
 }
 
 bool AutoPlayer::ClosePopup() {

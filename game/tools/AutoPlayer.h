@@ -11,6 +11,7 @@
 #include "engine/Object.h"
 
 class GPMerge;
+class GameTutorial;
 class UIManager;
 class UIResult;
 namespace engine {
@@ -20,16 +21,19 @@ class SceneObject;
 class World;
 }  // namespace engine
 
-// Plays the battle levels the way a player would, only through the game's own input: buys
-// while a buy button sells for gold and the board has an empty slot, drags equal champions
-// onto each other (highest level first) until no pair is left, presses start, takes the plain
-// payout with the result panel's get button (declining a bonus-level offer first) and follows
-// the game to the next level scene. Pop-ups in the way are closed with their own buttons, which
-// the bot finds by the names the HUD gives them on the pop-up's "Panel": "Close" (new scenery,
-// first merge), "Later" (rate prompt) and "Skip" (bonus offer). It never watches an
-// advertisement. It reads the game and scripts taps and drags on the world's InputDriver, one
-// decision whenever the last input has played, so it runs the same headless and in a window.
-// Call Step once before every frame of the world.
+// Plays the levels the way a player would, only through the game's own input: follows the
+// first-run tutorial's hints (presses its free buy buttons, drags the new champion onto its
+// twin), buys while a buy button sells for gold and the board has an empty slot, drags equal
+// champions onto each other (highest level first) until no pair is left, presses start, takes
+// the plain payout with the result panel's get button and follows the game to the next level
+// scene. A bonus-level offer is declined, or accepted with PLAY; on the draw board of a bonus
+// level the bot draws the longest path it finds through neighbouring champions. Pop-ups in the
+// way are closed with their own buttons, which the bot finds by the names the HUD gives them on
+// the pop-up's "Panel": "Close" (new scenery, first merge), "Later" (rate prompt), "Skip",
+// "Play" and "Get" (bonus offer). It watches no advertisement but the one that the bonus offer's
+// PLAY asks for once the free first bonus level is behind the player. It reads the game and scripts
+// taps and drags on the world's InputDriver, one decision whenever the last input has played, so it
+// runs the same headless and in a window. Call Step once before every frame of the world.
 class AutoPlayer {
 public:
     // One fight as the bot played it.
@@ -39,13 +43,16 @@ public:
         std::int64_t gold = 0;     // the player's gold after the payout
         std::string board;         // the player's board string after the payout
         std::uint64_t frames = 0;  // from the level scene's load to the next scene's
+        bool draw = false;         // a bonus level on the draw board
     };
+    // What the bot answers a bonus-level offer.
+    enum class Bonus { Decline, Accept };
 
     // Real seconds a level scene may run without reaching the next one before the bot gives up.
     static constexpr double kStuckSeconds = 600;
 
     // A bot that plays `fights` fights in the world's level scenes.
-    AutoPlayer(engine::World& world, int fights);
+    AutoPlayer(engine::World& world, int fights, Bonus bonus = Bonus::Decline);
 
     // Looks at the game and scripts the next input; call once before every world step.
     void Step();
@@ -75,8 +82,14 @@ private:
     UIResult* ShownResult() const;
     // Presses the get button, or notes the payout once it has been made.
     void TakePayout(UIResult& panel);
-    // Presses the offer's decline button; false when the offer is not open.
-    bool DeclineBonusLevel();
+    // Presses the offer's decline or play button; false when the offer is not open.
+    bool AnswerBonusLevel();
+    // Presses the tutorial's free buy button while it is shown; false when none is.
+    bool PressTutorialButton();
+    // True while the tutorial waits for the first merge (the start button stays hidden).
+    bool TutorialWantsMerge() const;
+    // On a draw board that has not merged yet, draws its longest path; false otherwise.
+    bool DrawPath();
     // Closes an open pop-up that would cover the board; false when none is open.
     bool ClosePopup();
     // Presses the button of this name on an open pop-up's panel; false when the pop-up is not
@@ -97,7 +110,9 @@ private:
     engine::World& world_;
     engine::InputDriver& driver_;
     int wanted_;
+    Bonus bonus_;
     engine::Ref<GPMerge> mode_;
+    engine::Ref<GameTutorial> tutorial_;
     engine::Ref<UIManager> hud_;
     std::uint64_t sceneFrame_ = 0;  // the frame count when the level scene was taken up
     double sceneRealTime_ = 0;      // real time then

@@ -24,6 +24,7 @@
 #include "game/gameplay/GPMerge.h"
 #include "game/gameplay/GameFormula.h"
 #include "game/gameplay/MergeChamp.h"
+#include "game/ui/GameTutorial.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
 #include "game/ui/UIResult.h"
@@ -176,7 +177,7 @@ void UIManager::ShowAdNotAvailablePopup() {
 
 void UIManager::PopupBonusLevel() {
     // The first bonus level is played without an advertisement, as the draw-mode tutorial.
-    if (GetWorld().Settings().GetInt(StoredKeys::play_draw_mode_first_time, 1) == 1) {
+    if (GameTutorial::DoDrawModeTutorial()) {
         SetActive(bonusLevelPlayTutBtn, true);
         SetActive(bonusLevelGetBtn, false);
     }

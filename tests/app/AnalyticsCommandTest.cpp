@@ -31,8 +31,9 @@ TEST(AnalyticsCommand, TheReportShowsTheFightsTheBotPlayedAndReadingChangesNothi
     Fuzzbolt fuzzbolt;
     TempDir data;
     const std::string dir = data.Path().string();
-    // The shipped levels make the bot lose level 30 once (content/README.md).
-    ASSERT_EQ(fuzzbolt.Run({"--log-level", "error", "autoplay", "--levels", "32", "--data-dir", dir,
+    // With the tutorial's two free champions the bot wins every shipped level at the first try
+    // (content/README.md).
+    ASSERT_EQ(fuzzbolt.Run({"--log-level", "error", "autoplay", "--levels", "31", "--data-dir", dir,
                             "--json"}),
               kExitOk)
         << fuzzbolt.err.str();
@@ -55,8 +56,8 @@ TEST(AnalyticsCommand, TheReportShowsTheFightsTheBotPlayedAndReadingChangesNothi
                                                   level.at("fails")};
     EXPECT_EQ(reported, played);
     const json level30 = report.at("levels")[29];
-    EXPECT_EQ(level30.at("win_rate"), 0.5);
-    EXPECT_EQ(level30.at("median_attempts"), 2.0);
+    EXPECT_EQ(level30.at("win_rate"), 1.0);
+    EXPECT_EQ(level30.at("median_attempts"), 1.0);
     EXPECT_EQ(report.at("sessions").at("count"), 1);
     EXPECT_EQ(report.at("ads").at("interstitial").at("impressions"), 0);
 

@@ -59,7 +59,8 @@ TEST(AutoplayCommand, TheSaveAfterTheRunHoldsWhatTheLastFightLineSays) {
     ASSERT_EQ(fights.size(), 5u) << run.out.str();
     int expectedLevel = 1;  // a fresh save starts at the first level
     for (const nlohmann::json& fight : fights) {
-        ASSERT_EQ(fight.size(), 5u) << fight;
+        ASSERT_EQ(fight.size(), 6u) << fight;
+        EXPECT_EQ(fight["mode"], "battle") << "the bonus offer is declined";
         EXPECT_EQ(fight["level"], expectedLevel) << fight;
         ASSERT_TRUE(fight["result"] == "win" || fight["result"] == "lose") << fight;
         EXPECT_GT(fight["frames"].get<int>(), 0) << fight;

@@ -115,6 +115,7 @@ TEST(SaveCommand, ResetListsWithoutYesAndDeletesOnlyTheProgressWithIt) {
     {
         engine::StoredSettings settings = run.Settings();
         settings.SetInt("has_merged_Fuzzle_4", 1);
+        settings.SetInt("tut_first_merge", 1);  // the tutorial's steps are progress too
         settings.SetInt("SOUND_ON", 0);
         ASSERT_TRUE(settings.Save());
     }
@@ -133,6 +134,7 @@ TEST(SaveCommand, ResetListsWithoutYesAndDeletesOnlyTheProgressWithIt) {
     EXPECT_NE(run.out.str().find(run.SavePath().string()), std::string::npos) << run.out.str();
     EXPECT_NE(run.out.str().find("has_merged_Fuzzle_4"), std::string::npos);
     EXPECT_NE(run.out.str().find("old_player"), std::string::npos);
+    EXPECT_NE(run.out.str().find("tut_first_merge"), std::string::npos);
     EXPECT_EQ(run.out.str().find("SOUND_ON"), std::string::npos);
     EXPECT_NE(run.err.str().find("--yes"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(run.SavePath())) << "nothing deleted without --yes";

@@ -7,15 +7,22 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/Camera.h"
-#include "engine/InputDriver.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Toggle.h"
 #include "engine/World.h"
-#include "game/gameplay/MergeChamp.h"
+#include "game/core/GameSaveFile.h"
+#include "game/core/GameSaveFileExtend.h"
+#include "game/core/SaveLoad.h"
+#include "game/gameplay/GPMergeDraw.h"
+#include "game/gameplay/MergeChampSlot.h"
+#include "game/gameplay/MergeDraw.h"
+#include "game/ui/FocusButtonTutorial.h"
+#include "game/ui/GameTutorial.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 #include "game/ui/UISettings.h"
@@ -36,16 +43,20 @@ using window_testing::ChildProcess;
 using window_testing::VirtualDisplay;
 
 constexpr glm::ivec2 kWindow{540, 960};
+// The 0-based level after whose win the first bonus level is offered.
+constexpr int kBonusAfter = 4;
 
 // Where a player presses, in window pixels (top-left origin), worked out from the same scene
 // the game builds: the HUD's buttons and the board's slots as the camera shows them.
 struct Layout {
-    glm::ivec2 buy{0};
+    glm::ivec2 tutorialBuy{0};  // the tutorial's free buy buttons (both stand there)
     glm::ivec2 start{0};
     glm::ivec2 get{0};
-    glm::ivec2 closeMerge{0};  // the first-merge panel's close button
-    glm::ivec2 bought{0};      // a slot a bought champion lands in
-    glm::ivec2 starting{0};    // the starting champion's slot
+    glm::ivec2 closeMerge{0};      // the first-merge panel's close button
+    glm::ivec2 bought{0};          // slot 13, where the second tutorial purchase lands
+    glm::ivec2 twin{0};            // slot 12, the Fuzzle beside it
+    glm::ivec2 play{0};            // the bonus offer's free PLAY
+    std::vector<glm::ivec2> path;  // the first bonus board's longest path
 };
 
 glm::ivec2 ToWindow(glm::vec2 screen) {
@@ -64,8 +75,8 @@ const engine::Button* GetButtonOf(const UIResult& panel) {
     return buttons.empty() ? nullptr : buttons.front();
 }
 
-// Plays the first press of the buy button headless to see where the champion lands. Empty, with
-// the reason, while the shop does not buy yet.
+// Reads the places to press off the battle and bonus scenes built headless. Empty, with the reason,
+// while the scene lacks one of them.
 std::optional<Layout> ProbeLayout(std::string& whyNot) {
     testing_support::HeadlessWorld headless;
     engine::World& world = headless.World();
@@ -78,42 +89,38 @@ std::optional<Layout> ProbeLayout(std::string& whyNot) {
     world.LoadScene(scenes::kMainScene);
     world.Step(3);
     UIManager& hud = *UIManager::Instance();
-    const auto buyButtons = hud.buyUnitBtnGroup->GetComponentsInChildren<engine::Button>();
-    if (buyButtons.empty()) {
-        whyNot = "the shop is not wired: the buy-button group holds no button";
+    const GameTutorial* tutorial = world.FindObjectOfType<GameTutorial>();
+    const engine::Button* get = GetButtonOf(*hud.winResult);
+    const engine::SceneObject* close = hud.mergePanel->FindChild("Panel/Close");
+    if (!tutorial || !tutorial->buyTinboltBtn || !get || !close) {
+        whyNot = "the battle scene lacks the tutorial, a get button or the merge panel's close";
         return std::nullopt;
     }
     Layout layout;
-    layout.buy = ToWindow(CentreOf(*buyButtons.front()));
+    layout.tutorialBuy = ToWindow(CentreOf(*tutorial->buyTinboltBtn));
     layout.start = ToWindow(CentreOf(*hud.startBtn));
+    layout.get = ToWindow(CentreOf(*get));
+    layout.closeMerge = ToWindow(CentreOf(*close->GetComponent<engine::Button>()));
     const engine::Camera& camera = *engine::Camera::Main(world);
     const auto slotOnScreen = [&](int slot) {
         return ToWindow(glm::vec2(camera.WorldToScreenPoint(scenes::SlotPosition(false, slot))));
     };
-    layout.starting = slotOnScreen(2);
-    world.GetService<engine::InputDriver>().TapAndStep(CentreOf(*buyButtons.front()));
+    layout.bought = slotOnScreen(GameTutorial::kSecondBuySlot);
+    layout.twin = slotOnScreen(12);
+    layout.play = ToWindow(CentreOf(*hud.bonusLevelPlayTutBtn->GetComponent<engine::Button>()));
+
+    Kelm::SaveLoad::SaveFile().curGameLevel = kBonusAfter;
+    world.LoadScene(scenes::kBonusScene);
     world.Step(3);
-    const MergeChamp& board =
-        *world.ActiveScene().FindRoot("Player Board")->GetComponent<MergeChamp>();
-    for (int slot = 0; slot < static_cast<int>(board.slots.size()); ++slot)
-        if (slot != 2 && board.slots[static_cast<std::size_t>(slot)]->HasUnit())
-            layout.bought = slotOnScreen(slot);
-    if (layout.bought == glm::ivec2(0)) {
-        whyNot = "the shop is not wired: pressing the buy button bought nothing";
+    const MergeDraw* board = world.FindObjectOfType<GPMergeDraw>()->drawBoard.Get();
+    if (!board) {
+        whyNot = "the bonus scene has no draw board";
         return std::nullopt;
     }
-    const engine::Button* get = GetButtonOf(*hud.winResult);
-    if (!get) {
-        whyNot = "the result panel has no get button yet";
-        return std::nullopt;
-    }
-    layout.get = ToWindow(CentreOf(*get));
-    const engine::SceneObject* close = hud.mergePanel->FindChild("Panel/Close");
-    if (!close) {
-        whyNot = "the first-merge panel has no close button";
-        return std::nullopt;
-    }
-    layout.closeMerge = ToWindow(CentreOf(*close->GetComponent<engine::Button>()));
+    const engine::Camera& bonusCamera = *engine::Camera::Main(world);
+    for (int slot : board->LongestPath())
+        layout.path.push_back(ToWindow(glm::vec2(bonusCamera.WorldToScreenPoint(
+            board->slots[static_cast<std::size_t>(slot)]->GetTransform().Position()))));
     return layout;
 }
 
@@ -126,13 +133,14 @@ std::string At(int value) {
     return std::to_string(value);
 }
 
-TEST(EndToEnd, APlayerBuysMergesFightsCollectsAndClosesAndTheSaveKeepsIt) {
+// A new player follows the tutorial: the first fight with only the start button, the free
+// Tinbolt, the free Fuzzle beside the other one and the first merge, then closes the window.
+TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
     if (VirtualDisplay::Missing())
         GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
     std::string whyNot;
     const std::optional<Layout> layout = ProbeLayout(whyNot);
-    if (!layout)
-        GTEST_SKIP() << whyNot << "; this test plays the shop, the fight and the result panel";
+    ASSERT_TRUE(layout) << whyNot;
 
     VirtualDisplay screen(kWindow.x, kWindow.y);
     ASSERT_TRUE(screen.Available());
@@ -142,29 +150,31 @@ TEST(EndToEnd, APlayerBuysMergesFightsCollectsAndClosesAndTheSaveKeepsIt) {
     ASSERT_TRUE(game.Started());
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
     ASSERT_FALSE(windowId.empty()) << window_testing::ReadFile(data / "stderr.txt");
-
-    Xdotool({"mousemove", At(layout->buy.x), At(layout->buy.y), "click", "1", "sleep", "1"});
-    // A new player has no gold, so the button offers the advertisement, which (with advertising
-    // off) grants two champions at once. Drag one onto the starting one: the two merge, and the
-    // first merge of a level opens its panel, closed with its button.
+    const auto click = [](glm::ivec2 at, double pauseSeconds) {
+        Xdotool({"mousemove", At(at.x), At(at.y), "click", "1"});
+        std::this_thread::sleep_for(std::chrono::duration<double>(pauseSeconds));
+    };
+    // Level 1: only the start button; the fight, then the result panel 4 s after it ends.
+    click(layout->start, 20);
+    click(layout->get, 4);
+    // Level 2: the dimmed screen, the hand over the free Tinbolt; then the fight.
+    click(layout->tutorialBuy, 1);
+    click(layout->start, 20);
+    click(layout->get, 4);
+    // Level 3: the free Fuzzle lands beside the other one; no start button until they merge.
+    click(layout->tutorialBuy, 1);
     std::vector<std::string> drag{
         "mousemove", At(layout->bought.x), At(layout->bought.y), "mousedown", "1", "sleep", "0.2"};
     for (int step = 1; step <= 10; ++step) {
-        const glm::ivec2 at = layout->bought + (layout->starting - layout->bought) * step / 10;
+        const glm::ivec2 at = layout->bought + (layout->twin - layout->bought) * step / 10;
         drag.insert(drag.end(), {"mousemove", At(at.x), At(at.y), "sleep", "0.05"});
     }
     drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1", "sleep", "1"});
     Xdotool(drag);
-    Xdotool({"mousemove", At(layout->closeMerge.x), At(layout->closeMerge.y), "click", "1", "sleep",
-             "0.5"});
-    Xdotool({"mousemove", At(layout->start.x), At(layout->start.y), "click", "1"});
-    // The first level's fight, then the result panel 4 s after it ends.
-    std::this_thread::sleep_for(std::chrono::seconds(20));
-    Xdotool({"mousemove", At(layout->get.x), At(layout->get.y), "click", "1", "sleep", "4"});
+    click(layout->closeMerge, 0.5);
 
     const platform::Picture picture = window_testing::XServer::ScreenShot(screen.Name(), kWindow);
     EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.f, 1.f)) << "not blank";
-    EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.f, 0.15f)) << "the HUD's top row";
     EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
     EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0)
         << window_testing::ReadFile(data / "stderr.txt");
@@ -175,13 +185,89 @@ TEST(EndToEnd, APlayerBuysMergesFightsCollectsAndClosesAndTheSaveKeepsIt) {
     std::smatch found;
     ASSERT_TRUE(std::regex_search(
         save, found,
-        std::regex(
-            R"("curGameLevel":(\d+),"gold":(\d+),"boughtFuzzle":(\d+),"boughtTinbolt":(\d+))")))
+        std::regex(R"re("curGameLevel":(\d+),"gold":(\d+),"boughtFuzzle":(\d+),)re"
+                   R"re("boughtTinbolt":(\d+),"player_board":"(\d+)")re")))
         << save;
-    EXPECT_EQ(found[1], "1") << "the first level was won and the next one reached";
-    EXPECT_GE(std::stol(found[2]), 40) << "the win's gold (the first level pays 40) was collected";
-    EXPECT_EQ(std::stoi(found[3]) + std::stoi(found[4]), 4)
-        << "two champions came with the shop's advertisement, on top of the two counted at start";
+    EXPECT_EQ(found[1], "2") << "the first two levels were won";
+    EXPECT_EQ(std::stol(found[2]), 40 + 400) << "both wins' gold (40, then 400) was collected";
+    EXPECT_EQ(found[3], "1") << "the tutorial purchases are free and not counted";
+    EXPECT_EQ(found[4], "1");
+    EXPECT_EQ(found[5], "000101000000000000000000000000000000002000000")
+        << "the Tinbolt of the first purchase and the merged Fuzzle";
+    const std::string settings = window_testing::ReadFile(data / "settings.json");
+    for (const char* key :
+         {"tut_first_fight", "tut_first_buy_unit", "tut_second_buy_unit", "tut_first_merge"})
+        EXPECT_NE(settings.find(key), std::string::npos) << key << " in " << settings;
+}
+
+// A player past the tutorial wins the level that offers the first bonus level, plays it for
+// free, draws a path with the mouse, watches the fight that starts on its own and collects.
+TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
+    if (VirtualDisplay::Missing())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    std::string whyNot;
+    const std::optional<Layout> layout = ProbeLayout(whyNot);
+    ASSERT_TRUE(layout) << whyNot;
+    ASSERT_GE(layout->path.size(), 2u);
+
+    VirtualDisplay screen(kWindow.x, kWindow.y);
+    ASSERT_TRUE(screen.Available());
+    testing_support::TempDir data;
+    // A level-6 Fuzzle on displayed level 5, the tutorial and the level's rate prompt behind.
+    {
+        std::ofstream save(data / "gamesave.gd", std::ios::binary);
+        save << Kelm::GameSaveFileExtend::EncodeStream(
+            R"({"curGameLevel":4,"gold":0,"boughtFuzzle":1,"boughtTinbolt":1,)"
+            R"("player_board":"000000000000000000000000000000000000006000000"})");
+        std::ofstream settings(data / "settings.json");
+        settings << R"({"old_player":{"int":1},"tut_first_fight":{"int":1},)"
+                    R"("tut_first_buy_unit":{"int":1},"tut_second_buy_unit":{"int":1},)"
+                    R"("tut_first_merge":{"int":1},"last_rate_level":{"int":5}})";
+    }
+    const auto playing = window_testing::StartPlaying(data.Path());
+    ChildProcess& game = *playing;
+    ASSERT_TRUE(game.Started());
+    const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
+    ASSERT_FALSE(windowId.empty()) << window_testing::ReadFile(data / "stderr.txt");
+    const auto click = [](glm::ivec2 at, double pauseSeconds) {
+        Xdotool({"mousemove", At(at.x), At(at.y), "click", "1"});
+        std::this_thread::sleep_for(std::chrono::duration<double>(pauseSeconds));
+    };
+    click(layout->start, 12);  // the fight, then the offer 4 s after it
+    click(layout->play, 2);
+    std::vector<std::string> draw{"mousemove",
+                                  At(layout->path.front().x),
+                                  At(layout->path.front().y),
+                                  "mousedown",
+                                  "1",
+                                  "sleep",
+                                  "0.2"};
+    for (std::size_t k = 1; k < layout->path.size(); ++k)
+        for (int step = 1; step <= 4; ++step) {
+            const glm::ivec2 at =
+                layout->path[k - 1] + (layout->path[k] - layout->path[k - 1]) * step / 4;
+            draw.insert(draw.end(), {"mousemove", At(at.x), At(at.y), "sleep", "0.04"});
+        }
+    draw.insert(draw.end(), {"sleep", "0.2", "mouseup", "1"});
+    Xdotool(draw);
+    // No button: the fight starts 1.6 s after the release; the win panel 4 s after its end.
+    std::this_thread::sleep_for(std::chrono::seconds(16));
+    click(layout->get, 4);
+
+    EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
+    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0)
+        << window_testing::ReadFile(data / "stderr.txt");
+    const std::string save =
+        ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
+                              "error", "save", "show", "--json"});
+    std::smatch found;
+    ASSERT_TRUE(
+        std::regex_search(save, found, std::regex(R"re("curGameLevel":(\d+),"gold":(\d+))re")))
+        << save;
+    EXPECT_EQ(found[1], "5") << "the bonus level led on to the level after the one won";
+    EXPECT_EQ(found[2], "6400") << "the bonus level paid the won level's earning, once";
+    const std::string settings = window_testing::ReadFile(data / "settings.json");
+    EXPECT_NE(settings.find("play_draw_mode_first_time"), std::string::npos) << settings;
 }
 
 // Where the settings walk presses, worked out headless from the same scene.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/Button.h"
+#include "engine/InputDriver.h"
 #include "engine/StoredSettings.h"
 #include "engine/TextLabel.h"
 #include "engine/World.h"
@@ -21,8 +22,12 @@
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
+#include "game/gameplay/GPMergeDraw.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
+#include "game/gameplay/MergeChampSlot.h"
+#include "game/gameplay/MergeDraw.h"
+#include "game/ui/GameTutorial.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
 #include "game/ui/UIManager.h"
@@ -138,6 +143,32 @@ TEST_F(Screenshots, FreshBattleScene) {
     const platform::Picture picture = game.Picture();
     EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.f, 0.15f)) << "the HUD's top row";
     EXPECT_TRUE(window_testing::MatchesReference(picture, "fresh_battle"));
+}
+
+// The second level of a new player: the screen dimmed but for the free Tinbolt and the hand.
+TEST_F(Screenshots, TutorialPurchase) {
+    game.World().Settings().SetInt(GameTutorial::kFirstFight, 1);
+    Kelm::SaveLoad::SaveFile().curGameLevel = 1;
+    game.World().LoadScene(scenes::kMainScene);
+    game.Step(40);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "tutorial_purchase"));
+}
+
+// A bonus level's draw board with a path of four champions drawn and the finger still down.
+TEST_F(Screenshots, DrawBoardMidPath) {
+    game.World().Settings().SetInt(GameTutorial::kPlayDrawModeFirstTime, 0);
+    Kelm::SaveLoad::SaveFile().curGameLevel = 4;
+    game.World().LoadScene(scenes::kBonusScene);
+    game.Step(2);
+    const MergeDraw& board = *game.World().FindObjectOfType<GPMergeDraw>()->drawBoard;
+    auto& driver = game.World().GetService<engine::InputDriver>();
+    driver.PressAtWorld(board.slots[5]->GetTransform().Position());
+    for (int slot : {6, 7, 12})
+        driver.DragToWorld(board.slots[static_cast<std::size_t>(slot)]->GetTransform().Position(),
+                           6);
+    game.Step(driver.PendingFrames() + 10);
+    ASSERT_EQ(board.Path().size(), 4u);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "draw_board_mid_path"));
 }
 
 TEST_F(Screenshots, MidFight) {

@@ -15,9 +15,11 @@
 
 namespace {
 
-// The battle scene of a level with a given player board and gold, for a bot to play.
+// The battle scene of a level with a given player board and gold, for a bot to play, the
+// first-run tutorial done.
 struct BotGame : scenes_testing::Game {
     explicit BotGame(const std::string& board, int level = 0, std::int64_t gold = 0) {
+        FinishTutorial();
         Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
         save.curGameLevel = level;
         save.SetGold(gold);
@@ -87,7 +89,8 @@ TEST(AutoPlayer, KeepsMergedMeleeChampionsInFrontAndRangedOnesBehind) {
 TEST(AutoPlayer, BuysOnlyWhatAGoldButtonSellsTheCheaperFirst) {
     // Both first units cost 160: the Fuzzle goes first, then 140 gold buys nothing more. With
     // advertising off, a press in the advertisement mode would hand out two free Tinbolts.
-    BotGame game("000000001000000000000000000000000000000000000", 0, 300);
+    BotGame game("000000001000000000000000000000000000000000000", 1,
+                 300);  // the first level has no shop
     AutoPlayer bot(game.world, 1);
     game.PlayUntilTheFight(bot);
     const Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Button.h"
 #include "engine/InputDriver.h"
 #include "engine/LineRenderer.h"
 #include "engine/SceneObject.h"
 #include "engine/StoredSettings.h"
 #include "engine/TextLabel.h"
+#include "engine/UiDriver.h"
+#include "engine/UiSystem.h"
 #include "engine/World.h"
 #include "game/ads/Advertisements.h"
 #include "game/core/GameSaveFile.h"
@@ -21,6 +24,7 @@
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeChampSlot.h"
 #include "game/gameplay/MergeDraw.h"
+#include "game/ui/GameTutorial.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 #include "scenes/GameFixture.h"
@@ -184,6 +188,58 @@ TEST(DrawBoard, WinningPaysTheLevelsEarningAndGoesOnToTheNextLevel) {
     EXPECT_EQ(bonus.world.ActiveScene().BuildIndex(), scenes::kMainScene);
     EXPECT_EQ(bonus.Save().curGameLevel, 15);
     EXPECT_EQ(bonus.Save().Gold(), gold + GameFormula::Earning(14, GameFormula::HasBonus(14)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawBoard, TheFirstDrawPlayIsTheTutorialOnTheFirstBoardUntilItsWinIsCollected) {
+    Bonus bonus(14, true);  // displayed level 15 has the second record, 13 slots
+    EXPECT_EQ(CountUnits(bonus.Board()), 11) << "the draw-mode tutorial plays the first board";
+    UIManager* hud = UIManager::Instance();
+    hud->loseResult->GetSceneObject().SetActive(true);
+    hud->loseResult->Get();
+    bonus.StepRealSeconds(2.1);
+    EXPECT_EQ(bonus.world.ActiveScene().BuildIndex(), scenes::kBonusScene) << "a loss replays";
+    EXPECT_EQ(bonus.Save().curGameLevel, 14);
+    EXPECT_EQ(bonus.world.Settings().GetInt(GameTutorial::kPlayDrawModeFirstTime, 1), 1);
+    EXPECT_EQ(CountUnits(bonus.Board()), 11) << "still the tutorial";
+
+    hud = UIManager::Instance();
+    hud->winResult->GetSceneObject().SetActive(true);
+    hud->winResult->Get();
+    bonus.StepRealSeconds(2.1);
+    EXPECT_EQ(bonus.world.Settings().GetInt(GameTutorial::kPlayDrawModeFirstTime, 1), 0);
+    EXPECT_EQ(bonus.Save().curGameLevel, 15);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DrawBoard, AWonLevelWithABonusRecordOffersItAndPlayOpensItsBoard) {
+    scenes_testing::Game game;
+    game.FinishTutorial();
+    Kelm::SaveLoad::SaveFile().curGameLevel = 4;  // displayed level 5 has the first record
+    game.world.LoadScene(scenes::kMainScene);
+    GPMerge* battle = game.world.FindObjectOfType<GPMerge>();
+    battle->isTest = true;
+    battle->testGLD = "000000000000000000000000000000000000000000000";  // won at once
+    game.headless.Step(2);
+    GPExecutor::Instance()->StartGame();
+    game.headless.Step(60 * 4 + 10);
+    UIManager& hud = *UIManager::Instance();
+    ASSERT_TRUE(hud.bonusLevelPopup->IsActiveSelf());
+    EXPECT_FALSE(hud.winResult->GetSceneObject().IsActiveSelf()) << "the offer comes first";
+    engine::UiDriver ui{game.world.GetService<engine::UiSystem>()};
+    ASSERT_TRUE(ui.Click(*hud.bonusLevelPlayTutBtn->GetComponent<engine::Button>()));
+    game.headless.Step(3);
+    EXPECT_EQ(game.world.ActiveScene().BuildIndex(), scenes::kBonusScene);
+    EXPECT_EQ(Kelm::SaveLoad::SaveFile().curGameLevel, 4) << "the bonus level takes no level";
+    const GPMergeDraw* draw = game.world.FindObjectOfType<GPMergeDraw>();
+    ASSERT_TRUE(draw && draw->drawBoard);
+    EXPECT_FALSE(draw->drawBoard->IsMerging());
 }
 
 }  // namespace

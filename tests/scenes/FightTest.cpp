@@ -173,7 +173,7 @@ TEST(Fight, AtTheLargestAttackSpeedEveryBlowLands) {
     Game game;
     game.db->championOrigins[0]->upgradeTree[0]->atkSpeed = 181.8f;
     GPMerge& mode =
-        game.Arrange(Fighting(0, "000000000000000000000000000000000000001000000",
+        game.Arrange(Fighting(1, "000000000000000000000000000000000000001000000",
                               std::string("000000101000000000000000000000000000000000000")));
     Champion& striker = *mode.playerBoard->slots[12]->Unit();
     Champion& target = *mode.enemyBoard->slots[2]->Unit();

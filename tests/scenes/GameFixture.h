@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "engine/StoredSettings.h"
 #include "engine/World.h"
 #include "game/gameplay/GameDatabase.h"
+#include "game/ui/GameTutorial.h"
 #include "scenes/GameSetup.h"
 #include "support/HeadlessWorld.h"
 
@@ -21,6 +23,13 @@ struct Game {
         std::string error;
         db = scenes::SetUpGame(world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
         EXPECT_NE(db, nullptr) << error;
+    }
+
+    // Stores the four first-run steps of the battle levels as done, as for a player past them.
+    void FinishTutorial() {
+        for (const char* key : {GameTutorial::kFirstFight, GameTutorial::kFirstBuyUnit,
+                                GameTutorial::kSecondBuyUnit, GameTutorial::kFirstMerge})
+            world.Settings().SetInt(key, 1);
     }
 };
 

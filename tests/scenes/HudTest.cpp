@@ -47,14 +47,16 @@ using BuyMode = UIBuyUnit::BuyMode;
 constexpr double kHideClip = 0.2;
 constexpr const char* kFullBoard = "001001001001001001001001001001001001001001001";
 
-// The battle scene at a level, with a save record as given, on the frame after the level start.
+// The battle scene at a level (the first level has no shop), with a save record as given and
+// the first-run tutorial done, on the frame after the level start.
 // The ad facade is made the way the loading scene makes it: once, surviving every scene load.
 struct Battle : scenes_testing::Game {
-    explicit Battle(int level = 0, std::int64_t gold = 0,
+    explicit Battle(int level = 1, std::int64_t gold = 0,
                     std::string board = std::string(PlayerSave::init_board)) {
         engine::SceneObject& ads = world.CreateObject("Advertisements");
         ads.AddComponent<Orvane::Ads::Advertisements>();
         ads.MarkSurviveSceneLoads();
+        FinishTutorial();
         Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
         save.curGameLevel = level;
         save.SetGold(gold);
@@ -77,7 +79,7 @@ struct Battle : scenes_testing::Game {
 
 TEST(Shop, GoldEqualToThePriceBuysAndTheNewPriceFlipsBothButtonsToAdvertisements) {
     const std::int64_t price = GameFormula::GetUnitPrice(1, 0);
-    Battle battle(0, price);
+    Battle battle(1, price);
     ASSERT_EQ(battle.Buy(1).price, price) << "both lines start at one bought unit";
     EXPECT_EQ(battle.Buy(0).currBuyMode, BuyMode::ByGold) << "gold equal to the price pays";
     EXPECT_EQ(battle.Buy(1).currBuyMode, BuyMode::ByGold);
@@ -140,7 +142,7 @@ TEST(Shop, ARewardedAdvertisementGrantsUpToTwoUnitsAsFarAsTheBoardHasRoom) {
 }
 
 TEST(Shop, TheBuyButtonsShowExactlyWhileTheBoardHasAnEmptySlot) {
-    Battle battle(0, 1'000'000, "000001001001001001001001001001001001001001001");
+    Battle battle(1, 1'000'000, "000001001001001001001001001001001001001001001");
     EXPECT_TRUE(battle.Hud().buyUnitBtnGroup->IsActiveSelf());
     ASSERT_TRUE(battle.Click(*battle.Buy(0).btn));
     EXPECT_EQ(battle.Board().GetEmptySlotCount(), 0);
@@ -148,7 +150,7 @@ TEST(Shop, TheBuyButtonsShowExactlyWhileTheBoardHasAnEmptySlot) {
 }
 
 TEST(Shop, AGoldModeLeftOverFromAnAdvertisementNeverTakesMoreGoldThanThereIs) {
-    Battle battle(0, GameFormula::GetUnitPrice(2, 0));
+    Battle battle(1, GameFormula::GetUnitPrice(2, 0));
     UIBuyUnit& buy = battle.Buy(0);
     buy.UpdatePrice(5, 0);  // as after advertisement purchases: the price rose, the gold did not
     ASSERT_EQ(buy.currBuyMode, BuyMode::ByGold);

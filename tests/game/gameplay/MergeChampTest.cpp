@@ -195,7 +195,7 @@ TEST_F(MergeChampTest, ALevelCountsAlongItsLineFromTheFirst) {
         {"first level", melee[0], 1, false},
         {"third level", melee[2], 3, false},
         {"top level", melee[3], 4, true},
-        {"not in its line's chain", &stray, kLevelsPerLine, true},
+        {"a stand-in outside the chain, with no level below", &stray, 1, true},
         {"no data", nullptr, 0, true},
     };
     Champion& champ = Add(0, 1, 0);
