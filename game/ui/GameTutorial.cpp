@@ -57,11 +57,11 @@ bool HasMergeablePair(const MergeChamp& board) {
 
 }  // namespace
 
-bool GameTutorial::IsDone(const char* key) {
+bool GameTutorial::IsDone(std::string_view key) {
     return engine::World::Current().Settings().GetInt(key, 0) == 1;
 }
 
-void GameTutorial::SetDone(const char* key) {
+void GameTutorial::SetDone(std::string_view key) {
     engine::World::Current().Settings().SetInt(key, 1);
 }
 
@@ -102,7 +102,7 @@ bool GameTutorial::CheckTutorial() {
     // step ends with (a player who came to the game before its tutorial) is past the purchases:
     // the step would take champions away.
     if (!IsDone(kSecondBuyUnit) && BoardWorth() > (IsDone(kFirstBuyUnit) ? 3 : 2))
-        for (const char* key : {kFirstBuyUnit, kSecondBuyUnit, kFirstMerge})
+        for (const std::string_view key : {kFirstBuyUnit, kSecondBuyUnit, kFirstMerge})
             SetDone(key);
     if (!IsDone(kFirstBuyUnit)) {
         Purchase(kFirstBuyBoard, buyTinboltBtn, 1, kFirstBuySlot, &GameTutorial::FirstPurchaseDone);

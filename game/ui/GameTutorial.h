@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "game/core/StoredKeys.h"
 #include "game/gameplay/ITutorial.h"
 
 class Champion;
@@ -25,14 +27,15 @@ class SceneObject;
 class GameTutorial : public ITutorial {
 public:
     // Stored settings, 1 when the step is done.
-    static constexpr const char* kFirstFight = "tut_first_fight";
-    static constexpr const char* kFirstBuyUnit = "tut_first_buy_unit";
-    static constexpr const char* kSecondBuyUnit = "tut_second_buy_unit";
-    static constexpr const char* kFirstMerge = "tut_first_merge";
+    static constexpr std::string_view kFirstFight = StoredKeys::tut_first_fight;
+    static constexpr std::string_view kFirstBuyUnit = StoredKeys::tut_first_buy_unit;
+    static constexpr std::string_view kSecondBuyUnit = StoredKeys::tut_second_buy_unit;
+    static constexpr std::string_view kFirstMerge = StoredKeys::tut_first_merge;
     // 1 (the default) while the draw-mode tutorial is still due.
-    static constexpr const char* kPlayDrawModeFirstTime = "play_draw_mode_first_time";
+    static constexpr std::string_view kPlayDrawModeFirstTime =
+        StoredKeys::play_draw_mode_first_time;
     // Every key the tutorial stores: the player's progress, which a reset of the save clears.
-    static constexpr std::array<const char*, 5> kStoredKeys{
+    static constexpr std::array<std::string_view, 5> kStoredKeys{
         kFirstFight, kFirstBuyUnit, kSecondBuyUnit, kFirstMerge, kPlayDrawModeFirstTime};
     // The board of the first purchase: a level-1 Fuzzle at slot 2.
     static constexpr const char* kFirstBuyBoard = "000000001000000000000000000000000000000000000";
@@ -85,6 +88,6 @@ private:
     void SecondPurchaseDone();
     // The first merge on the player's board ends the merge step.
     void OnMergeDone(Champion& merged);
-    static void SetDone(const char* key);
-    static bool IsDone(const char* key);
+    static void SetDone(std::string_view key);
+    static bool IsDone(std::string_view key);
 };

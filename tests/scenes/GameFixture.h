@@ -27,8 +27,8 @@ struct Game {
 
     // Stores the four first-run steps of the battle levels as done, as for a player past them.
     void FinishTutorial() {
-        for (const char* key : {GameTutorial::kFirstFight, GameTutorial::kFirstBuyUnit,
-                                GameTutorial::kSecondBuyUnit, GameTutorial::kFirstMerge})
+        for (const std::string_view key : {GameTutorial::kFirstFight, GameTutorial::kFirstBuyUnit,
+                                           GameTutorial::kSecondBuyUnit, GameTutorial::kFirstMerge})
             world.Settings().SetInt(key, 1);
     }
 };

@@ -54,7 +54,7 @@ struct NewPlayer : scenes_testing::Game {
         return behaviour && Shown(&behaviour->GetSceneObject());
     }
     bool Shown(const engine::Ref<engine::SceneObject>& object) { return Shown(object.Get()); }
-    int Stored(const char* key) { return world.Settings().GetInt(key, 0); }
+    int Stored(std::string_view key) { return world.Settings().GetInt(key, 0); }
     bool Click(const engine::Behaviour& widget) {
         const bool clicked = ui.Click(widget);
         headless.Step(2);
@@ -212,7 +212,7 @@ TEST(Tutorial, APlayerWithMoreOnTheBoardThanAPurchaseStepLeavesIsPastThePurchase
     EXPECT_EQ(game.Mode().playerBoard->SerializePositioning(), board);
     EXPECT_TRUE(game.Shown(game.Hud().buyUnitBtnGroup));
     EXPECT_FALSE(game.Shown(game.Tutorial().blackPanel));
-    for (const char* key :
+    for (const std::string_view key :
          {GameTutorial::kFirstBuyUnit, GameTutorial::kSecondBuyUnit, GameTutorial::kFirstMerge})
         EXPECT_EQ(game.Stored(key), 1) << key;
 }
