@@ -15,6 +15,7 @@
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
 #include "game/dialogs/DialogManager.h"
+#include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GPMerge.h"
