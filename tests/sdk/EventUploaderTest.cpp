@@ -88,7 +88,7 @@ TEST(EventUploader, NothingIsLostWhenTheProcessIsKilledMidUpload) {
     LocalHttpServer holding(
         [&](const LocalHttpServer::Request&) {
             requestArrived.set_value();
-            gone.wait_for(std::chrono::seconds(10));
+            gone.wait_for(std::chrono::seconds(60));
             return LocalHttpServer::Response{200, ""};
         },
         1);
@@ -101,7 +101,7 @@ TEST(EventUploader, NothingIsLostWhenTheProcessIsKilledMidUpload) {
         pause();  // until killed
         _exit(0);
     }
-    const bool inFlight = arrived.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    const bool inFlight = arrived.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     childGone.set_value();

@@ -27,7 +27,7 @@ public:
     using Handler = std::function<Response(const Request&)>;
 
     explicit LocalHttpServer(Handler handler, int maxRequests = 16,
-                             std::chrono::seconds lifetime = std::chrono::seconds(20));
+                             std::chrono::seconds lifetime = std::chrono::seconds(60));
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;

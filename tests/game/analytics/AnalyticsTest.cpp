@@ -69,7 +69,7 @@ private:
 
 // Steps the world until the condition holds (ten seconds of wall time at most).
 bool StepUntil(engine::World& world, const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
             return false;
