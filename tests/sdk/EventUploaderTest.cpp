@@ -2,11 +2,15 @@
 #include <nlohmann/json.hpp>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <future>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "SdkTestSupport.h"
 #include "engine/Log.h"
@@ -79,6 +83,42 @@ TEST(EventUploader, ABatchIsMarkedSentOnlyAfterA2xxAnswerAndRetriedAfterAFailure
     }
 }
 
+// The uploading process the kill test below starts and kills. It is a fresh run of this test
+// binary rather than a fork of the test: a forked copy of a process with threads can inherit a
+// lock that another thread held, and hang before it sends anything.
+constexpr const char* kChildFolder = "FUZZBOLT_UPLOAD_CHILD_FOLDER";
+constexpr const char* kChildCollector = "FUZZBOLT_UPLOAD_CHILD_COLLECTOR";
+
+TEST(EventUploader, ChildThatUploadsUntilKilled) {
+    const char* folder = std::getenv(kChildFolder);
+    const char* collector = std::getenv(kChildCollector);
+    if (!folder || !collector)
+        GTEST_SKIP() << "runs only as the child of NothingIsLostWhenTheProcessIsKilledMidUpload";
+    AnalyticsService service(Uploading(folder, collector));
+    if (sdk_tests::Check(service) == sdk::DependencyStatus::Available)
+        LogThree(service);
+    pause();  // until killed
+}
+
+pid_t StartUploadingChild(const std::filesystem::path& folder, const std::string& collector) {
+    std::vector<std::string> environment;
+    for (char** each = environ; *each; ++each)
+        environment.emplace_back(*each);
+    environment.push_back(std::string(kChildFolder) + "=" + folder.string());
+    environment.push_back(std::string(kChildCollector) + "=" + collector);
+    std::vector<char*> envp;
+    for (std::string& each : environment)
+        envp.push_back(each.data());
+    envp.push_back(nullptr);
+    std::string name = "sdk_tests";
+    std::string filter = "--gtest_filter=EventUploader.ChildThatUploadsUntilKilled";
+    char* argv[] = {name.data(), filter.data(), nullptr};
+    pid_t child = -1;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0)
+        return -1;
+    return child;
+}
+
 TEST(EventUploader, NothingIsLostWhenTheProcessIsKilledMidUpload) {
     TempDir folder;
     std::promise<void> requestArrived;
@@ -92,15 +132,8 @@ TEST(EventUploader, NothingIsLostWhenTheProcessIsKilledMidUpload) {
             return LocalHttpServer::Response{200, ""};
         },
         1);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        AnalyticsService service(Uploading(folder.Path(), holding.Address()));
-        if (sdk_tests::Check(service) == sdk::DependencyStatus::Available)
-            LogThree(service);
-        pause();  // until killed
-        _exit(0);
-    }
+    const pid_t child = StartUploadingChild(folder.Path(), holding.Address());
+    ASSERT_GT(child, 0);
     const bool inFlight = arrived.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
