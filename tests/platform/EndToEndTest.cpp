@@ -133,6 +133,12 @@ std::string At(int value) {
     return std::to_string(value);
 }
 
+// A left click at a point of the window, then a pause for what it sets off.
+void ClickAndWait(glm::ivec2 at, double pauseSeconds) {
+    Xdotool({"mousemove", At(at.x), At(at.y), "click", "1"});
+    std::this_thread::sleep_for(std::chrono::duration<double>(pauseSeconds));
+}
+
 // A new player follows the tutorial: the first fight with only the start button, the free
 // Tinbolt, the free Fuzzle beside the other one and the first merge, then closes the window.
 TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
@@ -150,19 +156,15 @@ TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
     ASSERT_TRUE(game.Started());
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
     ASSERT_FALSE(windowId.empty()) << window_testing::ReadFile(data / "stderr.txt");
-    const auto click = [](glm::ivec2 at, double pauseSeconds) {
-        Xdotool({"mousemove", At(at.x), At(at.y), "click", "1"});
-        std::this_thread::sleep_for(std::chrono::duration<double>(pauseSeconds));
-    };
     // Level 1: only the start button; the fight, then the result panel 4 s after it ends.
-    click(layout->start, 20);
-    click(layout->get, 4);
+    ClickAndWait(layout->start, 20);
+    ClickAndWait(layout->get, 4);
     // Level 2: the dimmed screen, the hand over the free Tinbolt; then the fight.
-    click(layout->tutorialBuy, 1);
-    click(layout->start, 20);
-    click(layout->get, 4);
+    ClickAndWait(layout->tutorialBuy, 1);
+    ClickAndWait(layout->start, 20);
+    ClickAndWait(layout->get, 4);
     // Level 3: the free Fuzzle lands beside the other one; no start button until they merge.
-    click(layout->tutorialBuy, 1);
+    ClickAndWait(layout->tutorialBuy, 1);
     std::vector<std::string> drag{
         "mousemove", At(layout->bought.x), At(layout->bought.y), "mousedown", "1", "sleep", "0.2"};
     for (int step = 1; step <= 10; ++step) {
@@ -171,7 +173,7 @@ TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
     }
     drag.insert(drag.end(), {"sleep", "0.3", "mouseup", "1", "sleep", "1"});
     Xdotool(drag);
-    click(layout->closeMerge, 0.5);
+    ClickAndWait(layout->closeMerge, 0.5);
 
     const platform::Picture picture = window_testing::XServer::ScreenShot(screen.Name(), kWindow);
     EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.f, 1.f)) << "not blank";
@@ -229,12 +231,8 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
     ASSERT_TRUE(game.Started());
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
     ASSERT_FALSE(windowId.empty()) << window_testing::ReadFile(data / "stderr.txt");
-    const auto click = [](glm::ivec2 at, double pauseSeconds) {
-        Xdotool({"mousemove", At(at.x), At(at.y), "click", "1"});
-        std::this_thread::sleep_for(std::chrono::duration<double>(pauseSeconds));
-    };
-    click(layout->start, 12);  // the fight, then the offer 4 s after it
-    click(layout->play, 2);
+    ClickAndWait(layout->start, 12);  // the fight, then the offer 4 s after it
+    ClickAndWait(layout->play, 2);
     std::vector<std::string> draw{"mousemove",
                                   At(layout->path.front().x),
                                   At(layout->path.front().y),
@@ -252,7 +250,7 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
     Xdotool(draw);
     // No button: the fight starts 1.6 s after the release; the win panel 4 s after its end.
     std::this_thread::sleep_for(std::chrono::seconds(16));
-    click(layout->get, 4);
+    ClickAndWait(layout->get, 4);
 
     EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
     EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0)
