@@ -133,6 +133,17 @@ std::string At(int value) {
     return std::to_string(value);
 }
 
+// Closes the game's window as a player does, checks that the game quit cleanly, and returns the
+// save it left as `save show --json` prints it.
+std::string CloseAndReadSave(const VirtualDisplay& screen, const std::string& windowId,
+                             ChildProcess& game, const std::filesystem::path& data) {
+    EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
+    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0)
+        << window_testing::ReadFile(data / "stderr.txt");
+    return ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.string(), "--log-level",
+                                 "error", "save", "show", "--json"});
+}
+
 // A left click at a point of the window, then a pause for what it sets off.
 void ClickAndWait(glm::ivec2 at, double pauseSeconds) {
     Xdotool({"mousemove", At(at.x), At(at.y), "click", "1"});
@@ -177,13 +188,7 @@ TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
 
     const platform::Picture picture = window_testing::XServer::ScreenShot(screen.Name(), kWindow);
     EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.f, 1.f)) << "not blank";
-    EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
-    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0)
-        << window_testing::ReadFile(data / "stderr.txt");
-
-    const std::string save =
-        ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
-                              "error", "save", "show", "--json"});
+    const std::string save = CloseAndReadSave(screen, windowId, game, data.Path());
     std::smatch found;
     ASSERT_TRUE(std::regex_search(
         save, found,
@@ -252,12 +257,7 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
     std::this_thread::sleep_for(std::chrono::seconds(16));
     ClickAndWait(layout->get, 4);
 
-    EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
-    EXPECT_EQ(game.Wait(std::chrono::seconds(10)), 0)
-        << window_testing::ReadFile(data / "stderr.txt");
-    const std::string save =
-        ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
-                              "error", "save", "show", "--json"});
+    const std::string save = CloseAndReadSave(screen, windowId, game, data.Path());
     std::smatch found;
     ASSERT_TRUE(
         std::regex_search(save, found, std::regex(R"re("curGameLevel":(\d+),"gold":(\d+))re")))
