@@ -67,7 +67,6 @@ void FirebaseManager::OnDependenciesChecked(sdk::DependencyStatus status) {
         engine::Log::Error("Could not resolve all Firebase dependencies: " + name);
         return;
     }
-    isLoaded = true;
     if (enableRemoteConfig) {
         FirebaseRemoteConfigManager::SetupDefaultConfigs();
         FetchData([this] {
@@ -78,6 +77,9 @@ void FirebaseManager::OnDependenciesChecked(sdk::DependencyStatus status) {
         });
     }
     engine::Log::Info("Firebase dependencyStatus: " + name);
+    // This runs on the check's worker thread: the main thread may take the service as ready the
+    // moment this is set, so it comes after everything above, the log line included.
+    isLoaded = true;
 }
 
 void FirebaseManager::FetchData(std::function<void()> completion) {
