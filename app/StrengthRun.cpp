@@ -1,0 +1,156 @@
+#include "app/StrengthRun.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+#include <system_error>
+
+#include "app/AppOptions.h"
+#include "app/GameBoot.h"
+#include "app/ScratchFolder.h"
+#include "app/WorkerPool.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/gameplay/ChampionOrigin.h"
+#include "game/gameplay/GameDatabase.h"
+#include "game/tools/PlayerEconomy.h"
+#include "game/tools/StrengthFamily.h"
+#include "game/tools/StrengthSearch.h"
+#include "scenes/FightRunner.h"
+
+namespace app {
+namespace {
+
+// What the level list says, read before any worker starts.
+struct Content {
+    std::vector<std::string> glds;
+    int fuzzleTop = 1;
+    int tinboltTop = 1;
+};
+
+std::optional<Content> ReadContent(const AppOptions& options, std::string& error) {
+    // The world goes before the workers fork: a live one would answer their singletons.
+    engine::World world;
+    std::ostringstream err;
+    GameDatabase* db = GameBoot::LoadContent(world, options.contentDir, err);
+    if (!db) {
+        error = err.str();
+        if (!error.empty() && error.back() == '\n')
+            error.pop_back();
+        return std::nullopt;
+    }
+    Content content;
+    content.glds = db->glds;
+    content.fuzzleTop = static_cast<int>(db->championOrigins[0]->upgradeTree.size());
+    content.tinboltTop = static_cast<int>(db->championOrigins[1]->upgradeTree.size());
+    return content;
+}
+
+// One level's search in a fresh world of its own, answered as "needed fights largest", with
+// -1 for a level that even the strongest board loses, or "error: <reason>".
+std::string MeasureLevel(const AppOptions& options, const std::filesystem::path& folder, int level,
+                         const std::optional<std::string>& enemy, const StrengthRun& run,
+                         const StrengthFamily& family, int guess) {
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    // A fight's own chatter (missed targets, analytics waiting) would drown the table.
+    const engine::LogLevel logLevel = engine::Log::MinimumLevel();
+    engine::Log::SetMinimumLevel(std::max(logLevel, engine::LogLevel::Error));
+    std::string answer;
+    {
+        std::ostringstream err;
+        const std::unique_ptr<engine::World> world =
+            GameBoot::Start(ScratchFolder::IsolateIn(options, folder), err);
+        if (!world) {
+            answer = "error: " + err.str();
+        } else {
+            const auto fight = [&](int strength, std::uint64_t seed) {
+                scenes::FightSetup setup;
+                setup.level = level;
+                setup.playerBoard = family.Board(strength);
+                setup.enemyBoard = enemy;
+                setup.seed = seed;
+                setup.outcomeOnly = true;
+                setup.stop = run.stop;
+                return scenes::RunFight(*world, setup).result == scenes::FightReport::Result::Win;
+            };
+            const StrengthSearch::Result found =
+                StrengthSearch::Weakest(family.Largest(), guess, run.seeds, fight);
+            answer =
+                fmt::format("{} {} {}", found.needed.value_or(-1), found.fights, family.Largest());
+        }
+    }
+    engine::Log::SetMinimumLevel(logLevel);
+    std::filesystem::remove_all(folder, ignored);
+    return answer;
+}
+
+}  // namespace
+
+std::optional<std::vector<LevelStrength>> MeasureStrength(const AppOptions& options,
+                                                          const StrengthRun& run,
+                                                          std::string& error) {
+    const std::optional<Content> content = ReadContent(options, error);
+    if (!content)
+        return std::nullopt;
+    const int count = static_cast<int>(content->glds.size());
+    if (run.from < 0 || run.from > run.to || run.to >= count) {
+        error = fmt::format("the levels are 0 to {}", count - 1);
+        return std::nullopt;
+    }
+    const std::vector<PlayerEconomy::AtFight> economy = PlayerEconomy::Curve(run.to + 1);
+    std::vector<LevelStrength> rows;
+    for (int level = run.from; level <= run.to; ++level) {
+        LevelStrength row;
+        row.level = level;
+        const auto replaced = run.enemyBoards.find(level);
+        row.estimate = LevelPower::Estimate(replaced != run.enemyBoards.end()
+                                                ? replaced->second
+                                                : content->glds[static_cast<std::size_t>(level)]);
+        row.goldEarned = economy[static_cast<std::size_t>(level)].goldEarned;
+        row.affordable = economy[static_cast<std::size_t>(level)].strength;
+        rows.push_back(row);
+    }
+
+    ScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        error = "cannot make a temporary data folder";
+        return std::nullopt;
+    }
+    const StrengthFamily family(content->fuzzleTop, content->tinboltTop);
+    // Late levels have the fullest boards and take longest, so they go first: the last jobs
+    // to start are then the short ones, and no worker is left fighting alone at the end.
+    const auto rowOfJob = [&rows](std::size_t job) { return rows.size() - 1 - job; };
+    const WorkerPool::Job job = [&](int index) {
+        const LevelStrength& row = rows[rowOfJob(static_cast<std::size_t>(index))];
+        const auto replaced = run.enemyBoards.find(row.level);
+        const std::optional<std::string> enemy =
+            replaced != run.enemyBoards.end() ? std::optional(replaced->second) : std::nullopt;
+        return MeasureLevel(options, scratch.Path() / fmt::format("level-{}", row.level), row.level,
+                            enemy, run, family, row.estimate.total);
+    };
+    WorkerPool pool(run.workers);
+    pool.OnProgress(run.progress);
+    pool.StopWhen(run.stop);
+    const std::optional<std::vector<std::string>> answers =
+        pool.Run(static_cast<int>(rows.size()), job, error);
+    if (!answers)
+        return std::nullopt;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string& answer = (*answers)[i];
+        LevelStrength& row = rows[rowOfJob(i)];
+        std::istringstream fields(answer);
+        int needed = -1;
+        if (!(fields >> needed >> row.fights >> row.largest)) {
+            error = fmt::format("level {}: {}", row.level, answer);
+            return std::nullopt;
+        }
+        if (needed >= 0)
+            row.needed = needed;
+    }
+    return rows;
+}
+
+}  // namespace app
