@@ -145,7 +145,12 @@ void LevelsCommand::AddOptions(CLI::App& subcommand) {
                          ->type_name("N");
     strength_->add_flag("--json", json_, "Print a JSON array instead of a table");
     strength_->add_option("--plot", plot_, "Also draw the curves into this SVG file")
-        ->type_name("FILE.svg");
+        ->type_name("FILE.svg")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return text.empty() ? std::string("must name a file, not be empty") : std::string();
+            },
+            "", "file"));
     subcommand.require_subcommand(1);
 }
 

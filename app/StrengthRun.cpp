@@ -2,7 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <system_error>
@@ -13,6 +20,7 @@
 #include "app/WorkerPool.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/SaveLoad.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/tools/PlayerEconomy.h"
@@ -48,41 +56,101 @@ std::optional<Content> ReadContent(const AppOptions& options, std::string& error
     return content;
 }
 
-// One level's search in a fresh world of its own, answered as "needed fights largest", with
-// -1 for a level that even the strongest board loses, or "error: <reason>".
+// A world started as `sim` starts its own, kept just as sim's is when its fight begins, for
+// the fights of one level: each runs in a forked copy and leaves the original untouched. So
+// every fight starts from exactly sim's state (a world that had fought before would go on
+// with its clocks further on and its pools filled, which can turn a close fight), at the cost
+// of a fork instead of a new world, and the new save reaches the disk once, not per fight.
+class FightOrigin {
+public:
+    FightOrigin(const AppOptions& options, const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder, ignored_);
+        std::ostringstream err;
+        world_ = GameBoot::Start(ScratchFolder::IsolateIn(options, folder), err);
+        if (!world_) {
+            error_ = err.str();
+            return;
+        }
+        // The fight's first step: the save holder starts on the empty folder and writes the
+        // fresh save there.
+        Kelm::SaveLoad::SaveFile();
+    }
+
+    // Whether the fight is won; false, with the first failure in Error(), when the copy could
+    // not run it.
+    bool Won(const scenes::FightSetup& setup) {
+        if (!world_)
+            return false;
+        int result[2];
+        if (pipe(result) != 0) {
+            error_ = std::string("cannot start a fight: ") + std::strerror(errno);
+            return false;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(result[0]);
+            const char won =
+                scenes::RunFight(*world_, setup).result == scenes::FightReport::Result::Win;
+            _exit(write(result[1], &won, 1) == 1 ? 0 : 1);
+        }
+        close(result[1]);
+        char won = 0;
+        ssize_t got = -1;
+        if (pid > 0)
+            do
+                got = read(result[0], &won, 1);
+            while (got < 0 && errno == EINTR);
+        close(result[0]);
+        int status = 0;
+        while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (got != 1 && error_.empty())
+            error_ = pid < 0 ? std::string("cannot start a fight: ") + std::strerror(errno)
+                             : "a fight ended without a result";
+        return got == 1 && won;
+    }
+    // The first failure, or empty.
+    const std::string& Error() const { return error_; }
+
+private:
+    std::error_code ignored_;
+    std::unique_ptr<engine::World> world_;
+    std::string error_;
+};
+
+// One level's search, answered as "needed fights largest", with -1 for a level that even the
+// strongest board loses, or "error: <reason>".
 std::string MeasureLevel(const AppOptions& options, const std::filesystem::path& folder, int level,
                          const std::optional<std::string>& enemy, const StrengthRun& run,
                          const StrengthFamily& family, int guess) {
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
     // A fight's own chatter (missed targets, analytics waiting) would drown the table.
     const engine::LogLevel logLevel = engine::Log::MinimumLevel();
     engine::Log::SetMinimumLevel(std::max(logLevel, engine::LogLevel::Error));
     std::string answer;
     {
-        std::ostringstream err;
-        const std::unique_ptr<engine::World> world =
-            GameBoot::Start(ScratchFolder::IsolateIn(options, folder), err);
-        if (!world) {
-            answer = "error: " + err.str();
-        } else {
-            const auto fight = [&](int strength, std::uint64_t seed) {
-                scenes::FightSetup setup;
-                setup.level = level;
-                setup.playerBoard = family.Board(strength);
-                setup.enemyBoard = enemy;
-                setup.seed = seed;
-                setup.outcomeOnly = true;
-                setup.stop = run.stop;
-                return scenes::RunFight(*world, setup).result == scenes::FightReport::Result::Win;
-            };
-            const StrengthSearch::Result found =
-                StrengthSearch::Weakest(family.Largest(), guess, run.seeds, fight);
-            answer =
-                fmt::format("{} {} {}", found.needed.value_or(-1), found.fights, family.Largest());
-        }
+        FightOrigin origin(options, folder);
+        const auto fight = [&](int strength, std::uint64_t seed) {
+            // A stopped run throws its answer away: the fights left are not worth forking.
+            if (run.stop && run.stop())
+                return false;
+            scenes::FightSetup setup;
+            setup.level = level;
+            setup.playerBoard = family.Board(strength);
+            setup.enemyBoard = enemy;
+            setup.seed = seed;
+            setup.outcomeOnly = true;
+            setup.stop = run.stop;
+            return origin.Won(setup);
+        };
+        const StrengthSearch::Result found =
+            StrengthSearch::Weakest(family.Largest(), guess, run.seeds, fight);
+        answer = origin.Error().empty() ? fmt::format("{} {} {}", found.needed.value_or(-1),
+                                                      found.fights, family.Largest())
+                                        : "error: " + origin.Error();
     }
     engine::Log::SetMinimumLevel(logLevel);
+    std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     return answer;
 }

@@ -42,10 +42,10 @@ struct StrengthRun {
 
 // For each level, searches the player's boards of rising strength (StrengthFamily) for the
 // weakest that wins with the same headless fight as `fuzzbolt sim` (StrengthSearch, from the
-// estimate of the enemy board). Each level gets a fresh world in a scratch folder, so its
-// answer does not depend on which worker measured it or what that worker fought before. The
-// levels must be in the content's list. Nullopt, with the reason, when the content does not
-// load or the workers fail.
+// estimate of the enemy board). Every fight starts from the state of a freshly started world on
+// an empty scratch folder (a forked copy of one), as in `sim`, so its outcome is sim's and does
+// not depend on which worker fought it or what that worker fought before. The levels must be in the
+// content's list. Nullopt, with the reason, when the content does not load or the workers fail.
 std::optional<std::vector<LevelStrength>> MeasureStrength(const AppOptions& options,
                                                           const StrengthRun& run,
                                                           std::string& error);

@@ -4,6 +4,7 @@
 #include "app/ExitCode.h"
 #include "app/InProcessFuzzbolt.h"
 #include "app/StrengthRun.h"
+#include "game/tools/StrengthFamily.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +76,9 @@ TEST(LevelsCommand, ChecksTheContentAsTheGameLoadsIt) {
 const std::string kEmpty(45, '0');
 const std::string kOneTinbolt = "000000101000000000000000000000000000000000000";
 const std::string kStrength24 = "005103103000000000000000000000000000000000000";
-const std::string kTwoLevelTwos = "000000102000000000000000000000000000002000000";
+// Shipped level 12: board 14 loses it, 15 wins it, but only in a world that has not fought
+// before.
+const std::string kCloseCall = "000102103101000000000000000000000002003001000";
 
 // The shipped game data with a short level list of its own.
 struct LevelsFixture {
@@ -84,7 +87,7 @@ struct LevelsFixture {
         std::ofstream(content / "levels.txt") << kOneTinbolt << "\n"
                                               << kStrength24 << "\n"
                                               << kOneTinbolt << "\n"
-                                              << kTwoLevelTwos << "\n";
+                                              << kCloseCall << "\n";
     }
 
     TempDir temp;
@@ -104,7 +107,7 @@ TEST(LevelsCommand, EstimatesEveryLevelAndReportsTheSharedBoards) {
               nlohmann::json::parse(R"({"level":0,"shown":1,"total":1,"melee":0,"ranged":1})"));
     EXPECT_EQ(power[1],
               nlohmann::json::parse(R"({"level":1,"shown":2,"total":24,"melee":16,"ranged":8})"));
-    EXPECT_EQ(power[3]["total"], 4);
+    EXPECT_EQ(power[3]["total"], 14);
 
     ASSERT_EQ(fuzzbolt.Run({"levels", "power", "--content", content}), kExitOk);
     EXPECT_NE(fuzzbolt.out.str().find("level  shown  total  melee  ranged\n"
@@ -124,7 +127,7 @@ TEST(LevelsCommand, EstimatesEveryLevelAndReportsTheSharedBoards) {
               kOneTinbolt + ": levels 0, 2 (shown 1, 3)\nNumber of Unique Level 3\n");
 }
 
-TEST(LevelsCommand, MeasuresTheSameStrengthsWithOneWorkerOrMany) {
+TEST(LevelsCommand, MeasuresWithSimsOwnFightsTheSameForOneWorkerOrMany) {
     LevelsFixture fixture;
     Fuzzbolt fuzzbolt;
     const std::vector<std::string> run{"levels",  "strength", "--content", fixture.content.string(),
@@ -149,6 +152,27 @@ TEST(LevelsCommand, MeasuresTheSameStrengthsWithOneWorkerOrMany) {
         EXPECT_GE(row["needed"], 1);
         EXPECT_GE(row["fights"], 2);
     }
+    // Each boundary is sim's: the board found wins with some seed, the one below loses with
+    // every seed (the search tried it and saw it lose).
+    const StrengthFamily family(20, 20);
+    for (const nlohmann::json& row : rows) {
+        const int needed = row["needed"];
+        const std::string level = std::to_string(row["level"].get<int>());
+        int wins = 0;
+        for (const int strength : {needed, needed - 1})
+            for (const char* seed : {"1", "2"}) {
+                ASSERT_EQ(
+                    fuzzbolt.Run({"--log-level", "error", "--content", fixture.content.string(),
+                                  "sim", "--level", level, "--player", family.Board(strength),
+                                  "--seed", seed, "--json"}),
+                    kExitOk);
+                const bool won = fuzzbolt.JsonLines().at(0)["result"] == "win";
+                EXPECT_TRUE(strength == needed || !won) << "level " << level << " seed " << seed;
+                wins += strength == needed && won;
+            }
+        EXPECT_GE(wins, 1) << "level " << level;
+    }
+
     // The estimate and the economy stand beside what was measured.
     EXPECT_EQ(rows[1]["estimate"], 24);
     EXPECT_EQ(rows[1]["gold_earned"], 40);
@@ -205,6 +229,7 @@ TEST(LevelsCommand, RefusesBadStrengthArgumentsBeforeFighting) {
         {{"--to", "-1"}, "--to: must be a whole number"},
         {{"--plot", (fixture.temp / "no-such-folder" / "c.svg").string()}, "does not exist"},
         {{"--plot", fixture.temp.Path().string()}, "it is a folder"},
+        {{"--plot", ""}, "--plot: must name a file, not be empty"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"levels", "strength", "--content", content};
