@@ -60,7 +60,8 @@ public:
             floor_ = std::pow(10.0, std::floor(std::log10(lowest)));
             top_ = NiceStep(top_, 1);
         } else {
-            top_ = std::max(1.0, top_);
+            // A little headroom, so the top points do not sit on the frame.
+            top_ = std::max(1.0, top_ * 1.05);
             step_ = NiceStep(top_, 6);
             top_ = std::ceil(top_ / step_) * step_;
         }
@@ -135,7 +136,8 @@ std::string StrengthPlot(const std::vector<LevelStrength>& rows) {
             "<text x=\"{3}\" y=\"{4:.1f}\" text-anchor=\"end\">{5}</text>\n",
             kLeft, y, kWidth - kRight, kLeft - 8, y + 4, Number(tick));
     }
-    const double step = NiceStep(right - left, 10);
+    // Levels are whole numbers.
+    const double step = std::max(1.0, NiceStep(right - left, 10));
     for (double level = std::ceil(left / step) * step; level <= right + 1e-9; level += step) {
         svg += fmt::format(
             "<line x1=\"{0:.1f}\" y1=\"{1}\" x2=\"{0:.1f}\" y2=\"{2}\" stroke=\"#e4e4e4\"/>\n"
@@ -150,14 +152,17 @@ std::string StrengthPlot(const std::vector<LevelStrength>& rows) {
         kLeft, kTop, kWidth - kLeft - kRight, bottom - kTop, (kLeft + kWidth - kRight) / 2,
         kHeight - 25, (kTop + bottom) / 2, axis.Log() ? ", log scale" : "");
 
-    for (const Series& s : series) {
+    // The measured curve is drawn last, over the others where they meet.
+    for (auto it = series.rbegin(); it != series.rend(); ++it) {
+        const Series& s = *it;
+        const double width = it == series.rend() - 1 ? 2.5 : 2;
         const std::string dash = *s.dash ? fmt::format(" stroke-dasharray=\"{}\"", s.dash) : "";
         std::string points;
         const auto flush = [&] {
             if (!points.empty())
                 svg += fmt::format(
-                    "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"2\"{} points=\"{}\"/>\n",
-                    s.colour, dash, points);
+                    "<polyline fill=\"none\" stroke=\"{}\" stroke-width=\"{}\"{} points=\"{}\"/>\n",
+                    s.colour, width, dash, points);
             points.clear();
         };
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -169,8 +174,8 @@ std::string StrengthPlot(const std::vector<LevelStrength>& rows) {
             const double py = axis.Y(*s.values[i]);
             points += fmt::format("{}{:.1f},{:.1f}", points.empty() ? "" : " ", px, py);
             if (rows.size() <= kMostDotted)
-                svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"3\" fill=\"{}\"/>\n",
-                                   px, py, s.colour);
+                svg += fmt::format("<circle cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"{}\" fill=\"{}\"/>\n",
+                                   px, py, width + 1, s.colour);
         }
         flush();
     }
