@@ -31,6 +31,9 @@
 namespace app {
 namespace {
 
+// How a level's answer starts when its fights could not be run.
+constexpr std::string_view kErrorAnswer = "error: ";
+
 // What the level list says, read before any worker starts.
 struct Content {
     std::vector<std::string> glds;
@@ -83,10 +86,16 @@ public:
             return false;
         int result[2];
         if (pipe(result) != 0) {
-            error_ = std::string("cannot start a fight: ") + std::strerror(errno);
+            Fail(std::string("cannot start a fight: ") + std::strerror(errno));
             return false;
         }
         const pid_t pid = fork();
+        if (pid < 0) {
+            Fail(std::string("cannot start a fight: ") + std::strerror(errno));
+            close(result[0]);
+            close(result[1]);
+            return false;
+        }
         if (pid == 0) {
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(result[0]);
@@ -96,24 +105,31 @@ public:
         }
         close(result[1]);
         char won = 0;
-        ssize_t got = -1;
-        if (pid > 0)
-            do
-                got = read(result[0], &won, 1);
-            while (got < 0 && errno == EINTR);
+        ssize_t got = 0;
+        do
+            got = read(result[0], &won, 1);
+        while (got < 0 && errno == EINTR);
         close(result[0]);
         int status = 0;
-        while (pid > 0 && waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (got != 1 && error_.empty())
-            error_ = pid < 0 ? std::string("cannot start a fight: ") + std::strerror(errno)
-                             : "a fight ended without a result";
-        return got == 1 && won;
+        if (got != 1) {
+            Fail(WIFSIGNALED(status)
+                     ? "a fight was killed by signal " + std::to_string(WTERMSIG(status))
+                     : "a fight ended without a result");
+            return false;
+        }
+        return won != 0;
     }
     // The first failure, or empty.
     const std::string& Error() const { return error_; }
 
 private:
+    void Fail(std::string why) {
+        if (error_.empty())
+            error_ = std::move(why);
+    }
+
     std::error_code ignored_;
     std::unique_ptr<engine::World> world_;
     std::string error_;
@@ -147,7 +163,7 @@ std::string MeasureLevel(const AppOptions& options, const std::filesystem::path&
             StrengthSearch::Weakest(family.Largest(), guess, run.seeds, fight);
         answer = origin.Error().empty() ? fmt::format("{} {} {}", found.needed.value_or(-1),
                                                       found.fights, family.Largest())
-                                        : "error: " + origin.Error();
+                                        : std::string(kErrorAnswer) + origin.Error();
     }
     engine::Log::SetMinimumLevel(logLevel);
     std::error_code ignored;
@@ -202,6 +218,9 @@ std::optional<std::vector<LevelStrength>> MeasureStrength(const AppOptions& opti
     WorkerPool pool(run.workers);
     pool.OnProgress(run.progress);
     pool.StopWhen(run.stop);
+    pool.NameJobs([&](int index) {
+        return fmt::format("level {}", rows[rowOfJob(static_cast<std::size_t>(index))].level);
+    });
     const std::optional<std::vector<std::string>> answers =
         pool.Run(static_cast<int>(rows.size()), job, error);
     if (!answers)
@@ -212,7 +231,9 @@ std::optional<std::vector<LevelStrength>> MeasureStrength(const AppOptions& opti
         std::istringstream fields(answer);
         int needed = -1;
         if (!(fields >> needed >> row.fights >> row.largest)) {
-            error = fmt::format("level {}: {}", row.level, answer);
+            const std::string_view why = std::string_view(answer).substr(
+                answer.rfind(kErrorAnswer, 0) == 0 ? kErrorAnswer.size() : 0);
+            error = fmt::format("level {}: {}", row.level, why);
             return std::nullopt;
         }
         if (needed >= 0)

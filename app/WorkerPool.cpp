@@ -244,7 +244,7 @@ std::optional<std::vector<std::string>> WorkerPool::RunForked(int count, const J
                     worker.fd = -1;
                     continue;
                 }
-                error = "a worker stopped during job " + std::to_string(worker.job) + " (" +
+                error = "a worker stopped during " + name_(worker.job) + " (" +
                         HowItEnded(worker.pid) + ")";
                 worker.pid = -1;
                 endAll(true);

@@ -26,6 +26,8 @@ public:
     void OnProgress(std::function<void(int done)> progress) { progress_ = std::move(progress); }
     // Asked a few times a second; true stops the workers and the run fails.
     void StopWhen(std::function<bool()> stop) { stop_ = std::move(stop); }
+    // How the error of a failed run names a job ("job 4" unless told).
+    void NameJobs(std::function<std::string(int index)> name) { name_ = std::move(name); }
 
     // The answers of jobs 0 to count - 1, in order; nullopt and `error` when a worker could
     // not start or died, or the run was stopped.
@@ -41,6 +43,9 @@ private:
     int workers_;
     std::function<void(int)> progress_;
     std::function<bool()> stop_;
+    std::function<std::string(int)> name_ = [](int index) {
+        return "job " + std::to_string(index);
+    };
 };
 
 }  // namespace app
