@@ -7,8 +7,8 @@
 // from 0 (the empty board) up to Largest(), counted in level-1 champions as the quick
 // estimate counts them. Board s is what a player holds who has the starting Fuzzle and has
 // bought s - 1 more units the way the shop sells them to the bot: from the cheaper line, the
-// Fuzzle when both cost the same, so the lines take turns and the Fuzzles are one ahead
-// (s / 2 + 1 Fuzzles, the rest Tinbolts). Each line is merged all the way: its count written
+// Fuzzle when both cost the same, so the lines take turns, Fuzzle first, after the starting
+// one (s / 2 + 1 Fuzzles, the rest Tinbolts). Each line is merged all the way: its count written
 // in binary digits, one champion per digit, with the units above the line's top level left as
 // top-level champions. Fuzzles stand where the shop puts them, the front row first, and
 // Tinbolts the back row first, the strongest champion of each line in the first free slot of
