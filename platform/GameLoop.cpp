@@ -38,11 +38,15 @@ bool GameLoop::Run(const LoopOptions& options, std::string& error) {
     while (!quit && !world_.HasQuit()) {
         SDL_Event event;
         // Minimised, there is nothing to show: wait for the window to come back.
+        const auto asksToQuit = [&options](InputSource::Outcome outcome) {
+            return outcome == InputSource::Outcome::Quit &&
+                   (!options.allowQuit || options.allowQuit());
+        };
         if (source.IsMinimised() && SDL_WaitEventTimeout(&event, 100))
-            quit = source.Handle(event, window_.View()) == InputSource::Outcome::Quit;
+            quit = asksToQuit(source.Handle(event, window_.View()));
         while (SDL_PollEvent(&event)) {
             const InputSource::Outcome outcome = source.Handle(event, window_.View());
-            if (outcome == InputSource::Outcome::Quit)
+            if (asksToQuit(outcome))
                 quit = true;
             else if (outcome == InputSource::Outcome::Resized)
                 window_.Refit();
