@@ -13,6 +13,7 @@
 #include "engine/World.h"
 #include "game/dialogs/GameScene.h"
 #include "game/gameplay/ChampionOrigin.h"
+#include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/tools/MapMakerTool.h"
@@ -139,6 +140,9 @@ void BuildLevelEditorScene(engine::World& world) {
     MapMakerTool& tool = world.CreateObject("Map Maker Tool").AddComponent<MapMakerTool>();
     tool.board = EditingBoard(world);
     tool.backToEditor = BackToEditorTemplate();
+    // The real mode plays a level through the level controller; here it only loads scenes, so
+    // it stays off and starts no gameplay mode.
+    world.CreateObject("Level Controller").AddComponent<GPExecutor>().SetEnabled(false);
 
     engine::SceneObject& canvas = world.CreateObject("Level Editor");
     canvas.AddComponent<engine::Canvas>();

@@ -309,6 +309,8 @@ TEST(MapMakerTool, TheRealModeSwitchPlaysThePickedLevelAndTheEditorButtonComesBa
     editor.headless.Step(2);
     EXPECT_EQ(editor.world.ActiveScene().BuildIndex(), scenes::kMainScene);
     EXPECT_EQ(Kelm::SaveLoad::SaveFile().curGameLevel, 6);
+    EXPECT_TRUE(editor.log.Messages(LogLevel::Error).empty())
+        << editor.log.Messages(LogLevel::Error)[0];
     editor.Click("Back");
     editor.headless.Step(2);
     EXPECT_EQ(editor.world.ActiveScene().BuildIndex(), scenes::kMapMakerToolScene);
