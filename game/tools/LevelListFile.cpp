@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <system_error>
 
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -37,6 +38,13 @@ bool LevelListFile::Write(const std::filesystem::path& folder,
         return false;
     if (error = WriteProblem(folder); !error.empty())
         return false;
+    // The copy kept is a file of its own: written through a link, it would land wherever
+    // the link points.
+    std::error_code ec;
+    if (std::filesystem::is_symlink(folder / kBackupName, ec)) {
+        error = std::string(kBackupName) + " is a link; move it away to keep the previous file";
+        return false;
+    }
     std::string reason;
     const std::filesystem::path file = folder / kFileName;
     if (const std::optional<std::string> previous = engine::Files::Read(file))

@@ -58,7 +58,9 @@ void MapMakerTool::OnFrame() {
     const engine::Input& input = GetWorld().GetService<engine::Input>();
     if (quitPrompt && quitPrompt->IsActiveSelf())
         return;
-    if (input.PointerDown(engine::PointerButton::Secondary) && board && board->hoveringSlot)
+    // Not during a drag: the slot under the pointer is then the dragged champion's own.
+    if (input.PointerDown(engine::PointerButton::Secondary) && !input.PointerHeld() && board &&
+        board->hoveringSlot)
         board->RemoveChampionAtSlot(board->hoveringSlot.Get());
     if (input.KeyDown(engine::Key::S)) {
         if (input.KeyHeld(engine::Key::Control))

@@ -265,6 +265,11 @@ TEST(MapMakerTool, AnInterruptedWriteLeavesLevelsTxtAsItWas) {
     EXPECT_EQ(editor.LevelsFile(), shipped);
     fs::remove(editor.content / "levels.txt.bak");
 
+    fs::create_symlink(editor.folder / "elsewhere", editor.content / "levels.txt.bak");
+    EXPECT_FALSE(editor.Tool().Write()) << "a link is not written through";
+    EXPECT_FALSE(fs::exists(editor.folder / "elsewhere"));
+    fs::remove(editor.content / "levels.txt.bak");
+
     engine::Files::SetFailBeforeRenameForTests(true);
     EXPECT_FALSE(editor.Tool().Write());
     engine::Files::SetFailBeforeRenameForTests(false);
