@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,17 @@ private:
     std::mutex mutex_;
     std::vector<std::string> pending_;
 };
+
+namespace {
+
+// Some lines carry rich-text tags for consoles that colour them ("<color=yellow>"); the panel
+// shows the words only.
+std::string WithoutMarkup(const std::string& line) {
+    static const std::regex tags(R"(</?(color|b|i|size)(=[^>]*)?>)");
+    return std::regex_replace(line, tags, "");
+}
+
+}  // namespace
 
 void ToolLogPanel::OnEnable() {
     sink = std::make_shared<Sink>();
@@ -60,7 +72,8 @@ void ToolLogPanel::Append(const std::string& message) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t end = std::min(message.find('\n', start), message.size());
-        const std::string line = engine::Printable(message.substr(start, end - start));
+        const std::string line =
+            engine::Printable(WithoutMarkup(message.substr(start, end - start)));
         std::size_t at = 0;
         do {
             lines.push_back(line.substr(at, width));

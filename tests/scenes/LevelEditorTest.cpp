@@ -205,6 +205,9 @@ TEST(MapMakerTool, EstimateAndDuplicatesReportTheListAsItIsEdited) {
     ASSERT_GE(panel.size(), 2u);
     EXPECT_EQ(panel[panel.size() - 2], "Level 2: 24") << "one panel line per line of the log";
     EXPECT_EQ(panel.back(), "Melee: 16 - Ranger: 8");
+    engine::Log::Info("Start Scene : <color=yellow>Scene</color>\x1b[2J");
+    editor.headless.Step();
+    EXPECT_EQ(panel.back(), "Start Scene : Scene\\x1b[2J") << "tags dropped, control bytes escaped";
 }
 
 TEST(MapMakerTool, WriteKeepsThePreviousFileAsBakAndTheLoaderReadsTheNewOne) {
