@@ -82,6 +82,7 @@ int EditLevelsCommand::Run(const AppOptions& options, std::ostream& out, std::os
     }
     MapMakerTool::contentFolder = edited.contentDir;
     MapMakerTool::writtenLevels.reset();
+    MapMakerTool::pickedLevel = 0;
     window->ApplyScreen(*world);
     world->LoadScene(scenes::kMapMakerToolScene);
 

@@ -46,6 +46,8 @@ void MapMakerTool::OnFirstFrame() {
         return;
     if (!writtenLevels)
         writtenLevels = db->glds;
+    if (pickedLevel >= 0 && pickedLevel < static_cast<int>(db->glds.size()))
+        currentLevel = pickedLevel;
     // The board starts on the level being edited, so that S at once cannot wipe a level with
     // an empty board.
     if (IsLevel(currentLevel, "MapMakerTool"))
@@ -133,6 +135,7 @@ void MapMakerTool::SelectLevel(int x) {
     if (!db || !board || !IsLevel(x, "SelectLevel"))
         return;
     currentLevel = x;
+    pickedLevel = x;
     board->ClearAllChampion();
     board->DeserializePositioning(db->glds[x]);
 }
@@ -140,6 +143,7 @@ void MapMakerTool::SelectLevel(int x) {
 void MapMakerTool::SelectLevelRealMode(int x) {
     if (!IsLevel(x, "SelectLevelRealMode"))
         return;
+    pickedLevel = x;
     if (backToEditor)
         if (engine::SceneObject* back = backToEditor.Instantiate())
             GetWorld().MarkSurviveSceneLoads(*back);

@@ -76,6 +76,8 @@ public:
     inline static std::filesystem::path contentFolder;
     // The level list as levels.txt holds it; taken from the game data at the first start.
     inline static std::optional<std::vector<std::string>> writtenLevels;
+    // The level picked last: the editor opens on it again when the real mode comes back.
+    inline static int pickedLevel = 0;
 
     bool selectLevelRealMode = false;
     engine::Ref<MergeChamp> board;

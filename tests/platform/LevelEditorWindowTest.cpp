@@ -63,6 +63,7 @@ Layout ProbeLayout() {
     EXPECT_NE(scenes::SetUpGame(world, FUZZBOLT_SOURCE_CONTENT_DIR, error), nullptr) << error;
     world.GetService<engine::Screen>().SetSize(kWindow.x, kWindow.y);
     MapMakerTool::writtenLevels.reset();
+    MapMakerTool::pickedLevel = 0;
     world.LoadScene(scenes::kMapMakerToolScene);
     headless.Step(2);
     MapMakerTool& tool = *world.FindObjectOfType<MapMakerTool>();

@@ -279,6 +279,7 @@ TEST_F(Screenshots, ConsentDialog) {
 // The level editor on the first level: the pickers, the list's buttons and the log panel.
 TEST_F(Screenshots, LevelEditor) {
     MapMakerTool::writtenLevels.reset();
+    MapMakerTool::pickedLevel = 0;
     game.World().LoadScene(scenes::kMapMakerToolScene);
     game.Step(40);
     const platform::Picture picture = game.Picture();

@@ -56,6 +56,7 @@ struct Editor {
         EXPECT_NE(db, nullptr) << error;
         MapMakerTool::contentFolder = content;
         MapMakerTool::writtenLevels.reset();
+        MapMakerTool::pickedLevel = 0;
         world.LoadScene(scenes::kMapMakerToolScene);
         headless.Step(2);
     }
@@ -325,6 +326,8 @@ TEST(MapMakerTool, TheRealModeSwitchPlaysThePickedLevelAndTheEditorButtonComesBa
     for (const engine::Button* button : editor.world.FindObjectsOfType<engine::Button>())
         EXPECT_NE(button->GetName(), "Back") << "the way back goes with its use";
     EXPECT_TRUE(editor.Tool().HasUnwrittenChanges()) << "the edits stay in the list";
+    EXPECT_EQ(editor.Tool().currentLevel, 6) << "back on the level played";
+    EXPECT_EQ(editor.Board().SerializePositioning(), editor.Levels()[6]);
 }
 
 }  // namespace
