@@ -32,7 +32,7 @@ engine::Template<TestCube> CubeTemplate() {
             MakeShape(world, root, "Body", kCubeLook, material);
             TestCube& cube = root.AddComponent<TestCube>();
             engine::SceneObject& label = world.CreateObject("Number", root);
-            label.GetTransform().SetLocalPosition({0.f, 1.7f, 0.f});
+            label.GetTransform().SetLocalPosition({0.f, 2.1f, 0.f});
             label.AddComponent<Billboard>();
             auto& text = label.AddComponent<engine::TextLabel>();
             text.SetRaycastTarget(false);
