@@ -3,6 +3,7 @@
 #include "app/AnalyticsCommand.h"
 #include "app/AutoplayCommand.h"
 #include "app/EconomyCommand.h"
+#include "app/EditLevelsCommand.h"
 #include "app/ExitCode.h"
 #include "app/LevelsCommand.h"
 #include "app/PlayCommand.h"
@@ -81,6 +82,7 @@ CommandLine::CommandLine(Context context)
     Add(std::make_unique<SaveCommand>());
     Add(std::make_unique<EconomyCommand>());
     Add(std::make_unique<LevelsCommand>());
+    Add(std::make_unique<EditLevelsCommand>());
     Add(std::make_unique<SimCommand>());
     Add(std::make_unique<AutoplayCommand>());
     Add(std::make_unique<AnalyticsCommand>());
