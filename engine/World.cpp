@@ -468,16 +468,22 @@ void World::DetachFromScene(SceneObject& object) {
     for (SceneObject* each : subtree)
         for (Behaviour* component : each->Components())
             component->StopAllRoutines();
-    // Delete deepest first so no object outlives its parent.
+    // Taken out of the scene in one pass over its objects (a whole scene unloads in time linear
+    // in its size), the others keeping their order ...
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        subtree[i]->detachRank_ = i;
     std::vector<std::unique_ptr<SceneObject>> doomed;
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        auto owned = std::find_if(scene.objects_.begin(), scene.objects_.end(),
-                                  [&](const auto& each) { return each.get() == *it; });
-        if (owned != scene.objects_.end()) {
-            doomed.push_back(std::move(*owned));
-            scene.objects_.erase(owned);
-        }
+    auto kept = scene.objects_.begin();
+    for (auto& each : scene.objects_) {
+        if (each->detachRank_ != SceneObject::kNotDetaching)
+            doomed.push_back(std::move(each));
+        else
+            *kept++ = std::move(each);
     }
+    scene.objects_.erase(kept, scene.objects_.end());
+    // ... and deleted deepest first, so no object outlives its parent.
+    std::sort(doomed.begin(), doomed.end(),
+              [](const auto& a, const auto& b) { return a->detachRank_ > b->detachRank_; });
     StructureChanged();
     doomed.clear();
 }

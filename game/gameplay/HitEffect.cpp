@@ -11,7 +11,8 @@
 #include "engine/World.h"
 
 namespace {
-constexpr const char* kLumin = "_Lumin";
+// Written to every flashing renderer each frame of the fade.
+const engine::MaterialProperty kLumin("_Lumin");
 }  // namespace
 
 void HitEffect::OnCreate() {
