@@ -47,27 +47,21 @@ int Material::IndexOf(std::string_view name) const {
     return -1;
 }
 
-int Material::IndexOf(const MaterialProperty& property) const {
-    const auto found = std::find(ids_.begin(), ids_.end(), property.Id());
-    return found == ids_.end() ? -1 : static_cast<int>(found - ids_.begin());
-}
-
 template <class Key, class T>
 void Material::Write(const Key& key, const T& value) {
     if (const int index = IndexOf(key); index >= 0) {
         properties_[static_cast<std::size_t>(index)].second = value;
         return;
     }
-    const MaterialProperty added(key);
-    properties_.emplace_back(added.Name(), value);
-    ids_.push_back(added.Id());
+    Add(MaterialProperty(key), value);
+}
+
+void Material::Add(const MaterialProperty& property, const Value& value) {
+    properties_.emplace_back(property.Name(), value);
+    ids_.push_back(property.Id());
 }
 
 void Material::SetFloat(std::string_view property, float value) {
-    Write(property, value);
-}
-
-void Material::SetFloat(const MaterialProperty& property, float value) {
     Write(property, value);
 }
 

@@ -43,7 +43,13 @@ public:
 
     // Sets a float property (replacing a colour of that name).
     void SetFloat(std::string_view property, float value);
-    void SetFloat(const MaterialProperty& property, float value);
+    void SetFloat(const MaterialProperty& property, float value) {
+        // Inline: a hit flash writes every body part's brightness each frame of its fade.
+        if (const int index = IndexOf(property); index >= 0)
+            properties_[static_cast<std::size_t>(index)].second = value;
+        else
+            Add(property, value);
+    }
     // A float property; 0 when there is no float of that name.
     float GetFloat(std::string_view property) const;
     float GetFloat(const MaterialProperty& property) const;
@@ -61,7 +67,14 @@ public:
 private:
     // The index of a property in the list, or -1.
     int IndexOf(std::string_view name) const;
-    int IndexOf(const MaterialProperty& property) const;
+    int IndexOf(const MaterialProperty& property) const {
+        for (std::size_t i = 0; i < ids_.size(); ++i)
+            if (ids_[i] == property.Id())
+                return static_cast<int>(i);
+        return -1;
+    }
+    // Appends a property the material does not have yet.
+    void Add(const MaterialProperty& property, const Value& value);
     // Sets a property by name or number, adding it when the material has none of that name.
     template <class Key, class T>
     void Write(const Key& key, const T& value);
