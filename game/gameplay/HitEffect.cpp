@@ -77,7 +77,6 @@ void HitEffect::StopFlash(const engine::Renderer& rend) {
     });
     if (group.members.empty())
         group.fade.Kill();
-    flashes.erase(it);
 }
 
 void HitEffect::SetLumin(const FlashGroup& group, float lumin) {
