@@ -214,6 +214,14 @@ TEST(MapMakerTool, EstimateAndDuplicatesReportTheListAsItIsEdited) {
     engine::Log::Info("Start Scene : <color=yellow>Scene</color>\x1b[2J");
     editor.headless.Step();
     EXPECT_EQ(panel.back(), "Start Scene : Scene\\x1b[2J") << "tags dropped, control bytes escaped";
+    engine::Log::Info(std::string(150, 'x'));
+    for (int i = 0; i < 5; ++i)
+        engine::Log::Info("line " + std::to_string(i));
+    editor.headless.Step();
+    ASSERT_EQ(panel.size(), 8u) << "the last eight lines";
+    EXPECT_EQ(panel[0], std::string(64, 'x')) << "a long line wraps at the panel's width";
+    EXPECT_EQ(panel[2], std::string(22, 'x'));
+    EXPECT_EQ(panel[7], "line 4");
 }
 
 TEST(MapMakerTool, WriteKeepsThePreviousFileAsBakAndTheLoaderReadsTheNewOne) {
