@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* kExitCodes =
     "Exit codes: 0 ok, 2 usage error, 3 broken content, 4 a sim fight or an autoplay level "
-    "that did not end, 5 the progress could not be saved, 130 / 143 ended by SIGINT / "
-    "SIGTERM (after the quit save).";
+    "that did not end, 5 the progress could not be saved, 6 a worker of `levels strength` "
+    "failed, 130 / 143 ended by SIGINT / SIGTERM (after the quit save).";
 
 std::string CheckLogLevel(const std::string& text) {
     engine::LogLevel level;

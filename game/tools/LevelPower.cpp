@@ -23,7 +23,7 @@ bool IsDigit(char c) {
 std::int32_t LevelPower::OfChampion(int level) {
     if (level < 1)
         return 0;
-    const float worth = std::exp2(static_cast<float>(level - 1));
+    const float worth = std::ldexp(1.f, level - 1);
     // 2^31 and above do not fit: converting them would be undefined (in practice the lowest
     // int), which would make the strongest boards read as the weakest.
     if (worth >= 2147483648.f)
