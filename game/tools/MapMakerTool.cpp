@@ -216,8 +216,8 @@ void MapMakerTool::EstimatePowerLevel(int x) {
     const GameDatabase* db = LevelDatabase();
     if (!db || !IsLevel(x, "EstimatePowerLevel"))
         return;
-    // Numbered by the level's index in the list, as the editor's estimate always was; the
-    // command line's and FindDuplicate's estimates count from 1.
+    // Numbered by the level's index in the list, as the editor's estimate always was;
+    // FindDuplicate's counts from 1, as the player does.
     engine::Log::Info(LevelPower::Estimate(db->glds[x]).Line(x));
 }
 
