@@ -14,7 +14,7 @@ Transform* Transform::Parent() const {
 }
 
 void Transform::MarkMoved() {
-    changedAt_ = ++changeCount_;
+    changedAt_ = changeCount_.fetch_add(1, std::memory_order_relaxed) + 1;
     MarkStale();
 }
 

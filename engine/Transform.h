@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
@@ -119,7 +120,8 @@ private:
     // the latest such stamp along the parent chain as of the kept world values.
     std::uint64_t changedAt_ = 0;
     mutable std::uint64_t worldChangedAt_ = 0;
-    inline static std::uint64_t changeCount_ = 0;
+    // Shared by the worlds of every thread (fights may run side by side), so atomic.
+    inline static std::atomic<std::uint64_t> changeCount_ = 0;
 };
 
 // The rotation whose forward (+z) points along the direction, with the given up; identity for

@@ -485,6 +485,9 @@ void World::DetachFromScene(SceneObject& object) {
     // ... and deleted deepest first, so no object outlives its parent.
     std::sort(doomed.begin(), doomed.end(),
               [](const auto& a, const auto& b) { return a->detachRank_ > b->detachRank_; });
+    // One the scene did not own is left as it was, unmarked.
+    for (SceneObject* each : subtree)
+        each->detachRank_ = SceneObject::kNotDetaching;
     StructureChanged();
     doomed.clear();
 }
