@@ -112,6 +112,9 @@ EffectRenderer::~EffectRenderer() = default;
 
 void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
                           const glm::vec4& color, Look look) {
+    const glm::vec3 reach = glm::abs(right) + glm::abs(up);
+    if (list_->Hidden(viewProjection_, centre - reach, centre + reach))
+        return;
     const std::array<glm::vec2, 6> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}}};
     for (const glm::vec2& corner : corners) {
         const glm::vec3 p = centre + right * corner.x + up * corner.y;
@@ -130,6 +133,8 @@ void EffectRenderer::Billboard(const glm::vec3& centre, float size, float angle,
 void EffectRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
                           const glm::mat4& view, double realTime) {
     vertices_.clear();
+    list_ = &list;
+    viewProjection_ = viewProjection;
     cameraRight_ = glm::vec3(view[0][0], view[1][0], view[2][0]);
     cameraUp_ = glm::vec3(view[0][1], view[1][1], view[2][1]);
     for (const BlobShadow& shadow : list.Shadows())

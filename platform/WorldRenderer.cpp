@@ -132,6 +132,18 @@ float Largest(const MeshInstance& instance) {
     return std::max({scale.x, scale.y, scale.z});
 }
 
+// True when an instance, outline and all, lies under the opaque UI: nothing of it would show.
+bool Hidden(const SceneDrawList& list, const MeshInstance& instance,
+            const glm::mat4& viewProjection) {
+    // The world box around the unit box the shapes fill.
+    const glm::mat3 linear(instance.model);
+    const glm::vec3 half =
+        0.5f * (glm::abs(linear[0]) + glm::abs(linear[1]) + glm::abs(linear[2])) +
+        instance.outlineWidth;
+    const glm::vec3 centre(instance.model[3]);
+    return list.Hidden(viewProjection, centre - half, centre + half);
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer()
@@ -239,6 +251,8 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     // after the ground).
     order_.clear();
     for (const MeshInstance& instance : list.Meshes()) {
+        if (Hidden(list, instance, viewProjection))
+            continue;
         const float largest = Largest(instance);
         const float key = largest > kSpansViewAbove
                               ? kFarthest + largest
