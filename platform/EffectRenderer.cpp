@@ -56,6 +56,11 @@ void main() {
     // Premultiplied and without depth writes, a clear pixel leaves the view as it was; no
     // discard, so that hidden pixels are turned away by depth before they are shaded.
     float a = vColor.a * alpha;
+    if (vLook == 5) {
+        // A ring over a faint shadow-shaped disc of its colour, blended as the two layers would.
+        float ring = vColor.a * smoothstep(0.12, 0.0, abs(r - 0.85));
+        a = ring + (1.0 - ring) * 0.35 * a;
+    }
     fragColor = vec4(vColor.rgb * a, a);
 }
 )";
@@ -194,9 +199,7 @@ void EffectRenderer::AddEffect(const EffectState& effect, double realTime) {
         // Under a fighter, in its team's colour: a bright rim round a faint disc.
         const float radius = 0.8f * effect.scale;
         const glm::vec3 ground = effect.position + glm::vec3(0.f, 0.04f, 0.f);
-        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, Faded(effect.color, 0.35f),
-             Look::Shadow);
-        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, effect.color, Look::Ring);
+        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, effect.color, Look::RingedDisc);
     } else {
         // An impact: a flash and sparks in the effect's colour.
         const float t = std::clamp(effect.elapsed / 0.18f, 0.f, 1.f);

@@ -34,7 +34,7 @@ public:
 
 private:
     // Looks of a particle quad, matched in the fragment shader.
-    enum class Look { Puff = 0, Spark = 1, Paper = 2, Ring = 3, Shadow = 4 };
+    enum class Look { Puff = 0, Spark = 1, Paper = 2, Ring = 3, Shadow = 4, RingedDisc = 5 };
     struct TrailPoint {
         glm::vec3 position;
         double time;

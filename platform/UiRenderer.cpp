@@ -309,9 +309,9 @@ void UiRenderer::DrawIcon(const SpriteLook& look, const engine::Rect& area,
         const glm::vec2 centre{area.min.x + step * (static_cast<float>(i) + 0.5f), area.Center().y};
         const glm::vec2 min = glm::round(centre - glyph->size * 0.5f);
         for (const glm::vec2& offset : outline)
-            batch_.Glyph(min + offset, min + offset + glyph->size, glyph->uvMin, glyph->uvMax,
-                         dark);
-        batch_.Glyph(min, min + glyph->size, glyph->uvMin, glyph->uvMax, color);
+            batch_.Glyph(min + offset + glyph->inkMin, min + offset + glyph->inkMax, glyph->uvMin,
+                         glyph->uvMax, dark);
+        batch_.Glyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax, color);
     }
 }
 
