@@ -88,9 +88,14 @@ public:
     // transform or of any above it, so what is worked out from the pose can be kept until it
     // is: the latest change stamp along the parent chain (changes are stamped from one rising
     // count, so a change anywhere above gives a number never reported before).
-    std::uint64_t Version() const;
+    std::uint64_t Version() const {
+        // Kept world values mean nothing above has changed since they were worked out.
+        return stale_ ? StaleVersion() : worldChangedAt_;
+    }
 
 private:
+    // Version of a stale transform: the latest stamp up the parent chain.
+    std::uint64_t StaleVersion() const;
     // Brings the kept world values up to date.
     void Refresh() const {
         if (stale_)
