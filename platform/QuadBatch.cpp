@@ -117,6 +117,9 @@ constexpr float kRim = 4.f;
 // A middle smaller than this across is not worth a quad of its own.
 constexpr float kLeastMiddle = 24.f;
 constexpr std::size_t kQuad = 6;  // vertices
+// A quad's corners in the order its two triangles take them, as shares of its rectangle:
+// bottom-left, bottom-right, top-right, again bottom-left, top-right, top-left.
+constexpr std::array<glm::vec2, kQuad> kCorners{{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}};
 // A cover is taken a pixel in from its edges, so that no pixel it leaves undrawn is counted as
 // hidden.
 constexpr float kCoverInset = 1.f;
@@ -158,8 +161,7 @@ void QuadBatch::Add(const Corners& at, glm::vec2 half, const glm::vec4& bottom,
         at.max.x - at.min.x > 2.f * kCoverInset && at.max.y - at.min.y > 2.f * kCoverInset)
         covers_.push_back(
             {{at.min + kCoverInset, at.max - kCoverInset}, vertices_.size() / kStride});
-    const std::array<glm::vec2, 6> corners{{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}};
-    for (const glm::vec2& corner : corners) {
+    for (const glm::vec2& corner : kCorners) {
         const glm::vec2 p = glm::vec2(turn_ * glm::vec3(glm::mix(at.min, at.max, corner), 1.f));
         const glm::vec2 local = glm::mix(at.localMin, at.localMax, corner);
         const glm::vec4& color = corner.y > 0.f ? top : bottom;
@@ -312,11 +314,9 @@ void QuadBatch::Keep(std::size_t quad) {
         kept_.insert(kept_.end(), first, first + kQuad * kStride);
         return;
     }
-    // The corners' order as Add lays them: bottom-left, bottom-right, top-right, again
-    // bottom-left, top-right, top-left; a plain fill's local corners are its screen corners.
-    const std::array<glm::vec2, kQuad> corners{{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}};
+    // A plain fill's local corners are its screen corners.
     for (const engine::Rect& piece : shown)
-        for (const glm::vec2& corner : corners) {
+        for (const glm::vec2& corner : kCorners) {
             const glm::vec2 p = glm::mix(piece.min, piece.max, corner);
             kept_.insert(kept_.end(), first, first + kStride);
             float* vertex = &kept_[kept_.size() - kStride];
