@@ -154,8 +154,6 @@ private:
     }
 
     void Follow() {
-        if (!art_)
-            art_ = Art::Of(GameDatabase::Instance());
         const sdk::ShowingAd* ad = Screen().Showing();
         fullScreen->SetActive(ad != nullptr);
         if (ad)
@@ -163,14 +161,14 @@ private:
         const sdk::ShownBanner* shown = Screen().Banner();
         banner->SetActive(shown != nullptr);
         if (shown) {
-            bannerPortrait->SetSprite(art_->Line(shown->creative).back());
+            bannerPortrait->SetSprite(TheArt().Line(shown->creative).back());
             bannerTestBadge->GetSceneObject().SetActive(shown->testMode);
         }
     }
 
     void FollowAd(const sdk::ShowingAd& ad) {
         const bool rewarded = ad.format == sdk::AdFormat::Rewarded;
-        scenery->SetSprite(art_->Scenery(ad.creative));
+        scenery->SetSprite(TheArt().Scenery(ad.creative));
         // The scenery drifts slowly closer while the ad plays.
         const float drift = static_cast<float>(ad.elapsedSeconds / std::max(ad.lengthSeconds, 1.0));
         scenery->GetSceneObject().GetComponent<engine::RectTransform>()->SetSizeDelta(
@@ -195,7 +193,7 @@ private:
 
     // Two twins of a level slide together, and the champion of the next level appears.
     void ShowMerge(const sdk::ShowingAd& ad) {
-        const std::vector<std::string>& line = art_->Line(ad.creative);
+        const std::vector<std::string>& line = TheArt().Line(ad.creative);
         const int step = static_cast<int>(ad.elapsedSeconds / kMergeSeconds);
         const int level = step % static_cast<int>(line.size() - 1);
         const float phase =
@@ -220,8 +218,22 @@ private:
             vec2(kPortrait * 1.2f * pop));
     }
 
+    // The art, gathered when something first shows; again later if the game data was not
+    // loaded then.
+    const Art& TheArt() {
+        if (!art_ || !artFromGameData_) {
+            const GameDatabase* db = GameDatabase::Instance();
+            if (!art_ || db) {
+                art_ = Art::Of(db);
+                artFromGameData_ = db != nullptr;
+            }
+        }
+        return *art_;
+    }
+
     int backKeyHook_ = 0;
     std::optional<Art> art_;
+    bool artFromGameData_ = false;
 };
 
 // The full-screen creative: it covers the whole screen (and swallows every press there); its
