@@ -55,6 +55,15 @@ engine::SceneObject& Centred(engine::World& world, engine::SceneObject& parent,
     return object;
 }
 
+// A widget placed by its centre relative to the middle of its parent's top edge, so the top row
+// stays at the top of a tall screen.
+engine::SceneObject& AtTop(engine::World& world, engine::SceneObject& parent,
+                           const std::string& name, vec2 offset, vec2 size) {
+    engine::SceneObject& object = Widget(world, parent, name, offset, size);
+    object.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    return object;
+}
+
 // Anchors a widget at its parent's centre, so its position is an offset from there.
 template <class Widget>
 Widget& AtCentre(Widget& widget) {
@@ -247,12 +256,12 @@ void BuildFullScreen(engine::World& world, engine::SceneObject& canvas, HouseAdV
 
     view.scenery = CentredPicture(world, area, "Scenery", {0.f, 420.f}, {1080.f, 1080.f}, "");
     // The top row: what it is and how long it runs, and the close button.
-    engine::SceneObject& pill = Centred(world, area, "Countdown", {-230.f, 870.f}, {560.f, 96.f});
+    engine::SceneObject& pill = AtTop(world, area, "Countdown", {-230.f, -90.f}, {560.f, 96.f});
     Picture(world, pill, "Plate", {280.f, 48.f}, {560.f, 96.f}, "ui_plate", kPlate);
     view.countdown = CentredLabel(world, pill, "Text", {0.f, 0.f}, {520.f, 80.f}, "", 44.f);
-    view.testBadge =
-        CentredLabel(world, area, "Test Ad", {0.f, 770.f}, {400.f, 70.f}, "TEST AD", 44.f, kOrange);
-    engine::SceneObject& close = Centred(world, area, "Close", {440.f, 870.f}, {130.f, 130.f});
+    view.testBadge = Label(world, AtTop(world, area, "Test Ad", {0.f, -190.f}, {400.f, 70.f}),
+                           "Text", {200.f, 35.f}, {400.f, 70.f}, "TEST AD", 44.f, kOrange);
+    engine::SceneObject& close = AtTop(world, area, "Close", {440.f, -90.f}, {130.f, 130.f});
     close.AddComponent<engine::Image>().SetColor(kPlate);
     close.GetComponent<engine::Image>()->SetSprite("ui_button");
     CentredPicture(world, close, "Cross", {0.f, 0.f}, {84.f, 84.f}, "icon_close");
