@@ -7,6 +7,7 @@
 #include "game/analytics/FirebaseManager.h"
 #include "game/analytics/FirebaseRemoteConfigManager.h"
 #include "game/core/EventManager.h"
+#include "scenes/HouseAds.h"
 
 namespace scenes {
 
@@ -33,6 +34,7 @@ void StartServices(engine::World& world) {
     analytics.enableRemoteConfig = !analytics.remoteConfigSource.empty();
     analytics.collector = FUZZBOLT_ANALYTICS_COLLECTOR;
     analytics.Initialize();
+    AddHouseAds(world);
 }
 
 bool AnalyticsSettled() {
