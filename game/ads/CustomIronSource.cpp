@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/Timers.h"
 #include "engine/World.h"
 #include "game/ads/Advertisements.h"
@@ -40,8 +41,10 @@ void SetTimeScale(engine::World& world, float scale) {
 
 void HideLoadingOverlay() {
     // Only an overlay that was made can be up; none is made for hiding it.
-    if (LoadingAdsCanvas::IsExist())
-        LoadingAdsCanvas::Instance()->HideLoading();
+    LoadingAdsCanvas* overlay =
+        LoadingAdsCanvas::IsExist() ? LoadingAdsCanvas::Instance() : nullptr;
+    if (overlay)
+        overlay->HideLoading();
 }
 
 }  // namespace
@@ -73,9 +76,13 @@ void CustomIronSource::InitializeAds(const std::vector<AdvertiserSettings>& plat
     if (enableConsent) {
         const int answer = ConsentDialog::AcceptConsent();
         if (answer < 0) {
-            // The answer comes back through the facade's ContinueConsentFlow.
-            if (ConsentDialog* dialog = ConsentDialog::Setup())
+            // The answer comes back through the facade's ContinueConsentFlow. The question stays
+            // until it is answered, whatever scene comes meanwhile: gone with a scene, it would
+            // leave the game stopped and the network never started.
+            if (ConsentDialog* dialog = ConsentDialog::Setup()) {
+                GetWorld().MarkSurviveSceneLoads(dialog->GetSceneObject());
                 dialog->Show();
+            }
             return;
         }
         accept = answer != 0;

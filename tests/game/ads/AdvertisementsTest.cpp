@@ -323,6 +323,9 @@ TEST(Advertisements, TheNetworkWaitsForTheConsentAnswer) {
                     ? Orvane::ConsentDialog::instance->GetComponent<Orvane::ConsentDialog>()
                     : nullptr;
             ASSERT_NE(dialog, nullptr);
+            world.headless.LoadScene("Next", [](engine::Scene&) {});
+            world.StepSeconds(0.1);
+            ASSERT_TRUE(Orvane::ConsentDialog::instance) << "the question outlives the scene";
             EXPECT_TRUE(dialog->GetSceneObject().IsActiveInHierarchy());
             EXPECT_EQ(world.TimeScale(), 0.f);
             EXPECT_TRUE(world.ResumeFromAds());
