@@ -432,7 +432,7 @@ void CustomIronSource::ImpressionDataReadyEvent(const sdk::ImpressionReport& rep
     engine::Log::Info("Ad revenue paid");
     const ImpressionData impression{report.country,   report.adNetwork, report.auctionId,
                                     report.placement, *report.revenue,  report.adUnit};
-    if (FirebaseManager* analytics = FirebaseManager::Instance())
+    if (FirebaseManager* analytics = GetWorld().FindObjectOfType<FirebaseManager>())
         analytics->LogEventUnGated("ad_Impression_ironsource",
                                    {{"ad_platform", std::string("IronSource")},
                                     {"ad_source", impression.NetworkName},

@@ -8,6 +8,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Template.h"
 #include "game/core/AdSwitches.h"
+#include "game/core/ApplicationStart.h"
 #include "game/dialogs/AdsNotAvailable.h"
 #include "game/dialogs/ConsentDialog.h"
 #include "game/dialogs/DialogManager.h"
@@ -41,6 +42,7 @@ engine::Template<engine::SceneObject> Plain(const std::string& name) {
 }  // namespace
 
 AdsWorld::AdsWorld() {
+    Orvane::ApplicationStart::OnStartBeforeSceneLoad(World());
     // The notices are the game's persistent singletons; an earlier world's went with it.
     engine::SceneObject& notices = World().CreateObject("Notices");
     notices.MarkSurviveSceneLoads();

@@ -356,3 +356,48 @@ TEST(Advertisements, CanShowConsentIsStoredAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// However a full-screen advertisement ends, the game's time runs again and the app-open
+// advertisements may come back: the adapter gone during the show or during the half second
+// before it, a scene loaded or the game paused and resumed in that half second.
+TEST(Advertisements, EveryEndingOfAFullScreenAdvertisementGivesTheGameBack) {
+    enum class Ending { AdapterGoneMidShow, AdapterGoneBeforeShow, SceneLoad, PauseAndResume };
+    for (const Ending ending : {Ending::AdapterGoneMidShow, Ending::AdapterGoneBeforeShow,
+                                Ending::SceneLoad, Ending::PauseAndResume}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        ads_testing::AdsWorld world;
+        world.Start();
+        ASSERT_TRUE(world.WaitForFill());
+        world.Ads().ShowInterstitial(nullptr, "", true);
+        world.StepSeconds(0.2);
+        auto* adapter = world.Ads().GetSceneObject().GetComponent<Orvane::Ads::CustomIronSource>();
+        switch (ending) {
+            case Ending::AdapterGoneMidShow:
+                world.StepSeconds(0.5);
+                ASSERT_EQ(world.TimeScale(), 0.f);
+                adapter->Destroy();
+                break;
+            case Ending::AdapterGoneBeforeShow:
+                adapter->Destroy();
+                break;
+            case Ending::SceneLoad:
+                world.headless.LoadScene("Next", [](engine::Scene&) {});
+                ASSERT_TRUE(world.CloseWhenClosable());
+                break;
+            case Ending::PauseAndResume:
+                world.World().SetAppPaused(true);
+                world.StepSeconds(0.5);
+                world.World().SetAppPaused(false);
+                ASSERT_TRUE(world.CloseWhenClosable());
+                break;
+        }
+        world.StepSeconds(8);
+        EXPECT_EQ(world.TimeScale(), 1.f);
+        EXPECT_FALSE(world.ResumeFromAds());
+        EXPECT_FALSE(world.LoadingShown());
+    }
+}
+
+}  // namespace
