@@ -9,6 +9,7 @@
 #include "engine/StoredSettings.h"
 #include "engine/UiDriver.h"
 #include "engine/UiSystem.h"
+#include "game/analytics/FirebaseRemoteConfigManager.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/GameSaveFileExtend.h"
 #include "game/core/PlayerSave.h"
@@ -17,6 +18,7 @@
 #include "game/gameplay/MergeChamp.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UIResult.h"
 #include "scenes/GameFixture.h"
 #include "scenes/SceneList.h"
 #include "scenes/Services.h"
@@ -33,7 +35,8 @@ struct AdLevel : scenes_testing::Game {
         const std::filesystem::path folder = world.PersistentDataPath();
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "ads.json")
-            << R"({"startSeconds": 0.1, "rewarded": {"latencySeconds": 0.1, "lengthSeconds": 3}})";
+            << R"({"startSeconds": 0.1, "rewarded": {"latencySeconds": 0.1, "lengthSeconds": 3},
+                   "interstitial": {"latencySeconds": 0.1}})";
         world.Settings().SetInt(Orvane::ConsentDialog::ACCEPT_CONSENT, 1);
         FinishTutorial();
         Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
@@ -43,7 +46,8 @@ struct AdLevel : scenes_testing::Game {
         world.LoadScene(scenes::kMainScene);
         headless.Step();
         auto& network = world.GetService<sdk::AdNetwork>();
-        while (!network.IsRewardedVideoAvailable() && world.GetTime().RealTime() < 30)
+        while (!(network.IsRewardedVideoAvailable() && network.IsInterstitialReady()) &&
+               world.GetTime().RealTime() < 30)
             headless.Step();
     }
 
@@ -96,6 +100,32 @@ TEST(AdsInGame, QuittingDuringAVideoKeepsTheSaveAsItWasBeforeIt) {
     EXPECT_EQ(saved.player_board, board);
     EXPECT_EQ(saved.Gold(), gold);
     EXPECT_EQ(saved.curGameLevel, 3);
+}
+
+}  // namespace
+
+namespace {
+
+// The plain payout asks for an interstitial from the remote start level on (0-based; the
+// third level until the remote values arrive).
+TEST(AdsInGame, InterstitialsFollowThePlainPayoutFromTheRemoteStartLevel) {
+    struct Case {
+        int startLevel;
+        int level;
+        bool shown;
+    };
+    for (const Case c :
+         {Case{2, 1, false}, Case{2, 2, true}, Case{5, 4, false}, Case{5, 5, true}}) {
+        SCOPED_TRACE(c.startLevel * 100 + c.level);
+        Orvane::FirebaseRemoteConfigManager::interstitialStartLevel = c.startLevel;
+        AdLevel level(c.level);
+        UIResult& panel = *UIManager::Instance()->winResult;
+        panel.GetSceneObject().SetActive(true);
+        panel.Get();
+        level.headless.StepSeconds(0.7);
+        EXPECT_EQ(level.Screen().Showing() != nullptr, c.shown);
+    }
+    Orvane::FirebaseRemoteConfigManager::interstitialStartLevel = 2;
 }
 
 }  // namespace
