@@ -230,8 +230,7 @@ bool CustomIronSource::ShowInterstitial(std::function<void()> InterstitialClosed
     engine::Log::Info("Interstitial not available or not ready Capping-Time");
     if (InterstitialClosed)
         InterstitialClosed();
-    if (!busy)
-        RequestInterstitial();
+    RequestInterstitial();
     return false;
 }
 

@@ -62,7 +62,8 @@ AdsWorld::AdsWorld() {
 );
 }
 
-void AdsWorld::Start(const std::string& adsJson, bool consentFlow, bool adsOn) {
+void AdsWorld::Start(const std::string& adsJson, bool consentFlow, bool adsOn,
+                     const std::function<void(Advertisements&)>& setUp) {
     nlohmann::json script = kQuick;
     script.merge_patch(nlohmann::json::parse(adsJson));
     const std::filesystem::path folder = World().PersistentDataPath();
@@ -84,6 +85,8 @@ void AdsWorld::Start(const std::string& adsJson, bool consentFlow, bool adsOn) {
     ads->advertisers = {{nullptr,
                          SupportedAdvertisers::IronSource,
                          {{SupportedPlatforms::Android, "app", "banner", "inter", "rewarded"}}}};
+    if (setUp)
+        setUp(*ads);
     // As at start-up: with advertising off neither is started.
     if (!adsOn)
         return;

@@ -401,3 +401,46 @@ TEST(Advertisements, EveryEndingOfAFullScreenAdvertisementGivesTheGameBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both mediation kinds attach the one adapter with the network's entry; the others attach none.
+TEST(Advertisements, TheAdapterFollowsTheKindOfAdvertiser) {
+    using Orvane::Ads::SupportedAdvertisers;
+    struct Case {
+        SupportedAdvertisers kind;
+        bool adapter;
+        bool warned;
+    };
+    for (const Case c : {Case{SupportedAdvertisers::IronSource, true, false},
+                         Case{SupportedAdvertisers::AppLovin, true, false},
+                         Case{SupportedAdvertisers::Admob, false, false},
+                         Case{SupportedAdvertisers::None, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        ads_testing::AdsWorld world;
+        world.Start("{}", false, true, [&](Advertisements& ads) { ads.typeAdvertiser = c.kind; });
+        EXPECT_TRUE(world.Ads().initialized);
+        EXPECT_EQ(world.Ads().SelectedAdvertiser() != nullptr, c.adapter);
+        EXPECT_EQ(
+            world.Log().Contains(LogLevel::Warning,
+                                 "Orvane - Failed to Set up Mobile Ads - UnKnow type Advertiser"),
+            c.warned);
+        EXPECT_EQ(world.WaitForFill(), c.adapter);
+    }
+}
+
+// Test mode starts the network with its test key, which the network marks its ads for.
+TEST(Advertisements, TestModeUsesTheTestKey) {
+    ads_testing::AdsWorld world;
+    world.Start("{}", false, true, [](Advertisements& ads) {
+        ads.isTestAds = true;
+        ads.enableDebugger = true;
+    });
+    ASSERT_TRUE(world.WaitForFill());
+    EXPECT_TRUE(world.Log().Contains(LogLevel::Info, "IronSource plugin Version: 1.0.0"));
+    ASSERT_TRUE(world.Ads().ShowRewardedVideo(nullptr, "BuyUnit"));
+    ASSERT_TRUE(world.StepUntil([&] { return world.Screen().Showing() != nullptr; }));
+    EXPECT_TRUE(world.Screen().Showing()->testMode);
+}
+
+}  // namespace
