@@ -11,6 +11,7 @@
 #include "game/analytics/FirebaseRemoteConfigManager.h"
 #include "game/core/AdSwitches.h"
 #include "game/core/EventManager.h"
+#include "scenes/HouseAds.h"
 
 namespace scenes {
 namespace {
@@ -48,6 +49,7 @@ void StartServices(engine::World& world) {
     analytics.enableRemoteConfig = !analytics.remoteConfigSource.empty();
     analytics.collector = FUZZBOLT_ANALYTICS_COLLECTOR;
     analytics.Initialize();
+    AddHouseAds(world);
 }
 
 void StartAdvertising(engine::World& world, bool enabled) {

@@ -9,7 +9,8 @@ namespace scenes {
 // Brings up what the game reports to, once per world, as the loading scene's objects would:
 // the named-event bus with the analytics helpers on it, tracking consent, attribution, and
 // the analytics service with the build's settings (collector, remote-configuration source,
-// attribution key and app id). Later calls do nothing.
+// attribution key and app id), and the house ads' layer that shows what the ad networks put on
+// the screen. Later calls do nothing.
 void StartServices(engine::World& world);
 // Brings up the advertising as the loading scene lays it out, once per world: the app-open
 // controller and the ad facade on an object that outlives every scene, set up for the house
