@@ -146,6 +146,21 @@ std::string At(int value) {
     return std::to_string(value);
 }
 
+// A returning player without gold on a 0-based level with a board, the tutorial behind, and
+// further settings entries.
+void WritePlayer(const std::filesystem::path& data, int level, const std::string& board,
+                 const std::string& settingsEntries) {
+    std::ofstream save(data / "gamesave.gd", std::ios::binary);
+    save << Kelm::GameSaveFileExtend::EncodeStream(
+        R"({"curGameLevel":)" + std::to_string(level) +
+        R"(,"gold":0,"boughtFuzzle":1,"boughtTinbolt":1,"player_board":")" + board + R"("})");
+    std::ofstream settings(data / "settings.json");
+    settings << R"({"old_player":{"int":1},"tut_first_fight":{"int":1},)"
+                R"("tut_first_buy_unit":{"int":1},"tut_second_buy_unit":{"int":1},)"
+                R"("tut_first_merge":{"int":1},)"
+             << settingsEntries << "}";
+}
+
 // Closes the game's window as a player does, checks that the game quit cleanly, and returns the
 // save it left as `save show --json` prints it.
 std::string CloseAndReadSave(const VirtualDisplay& screen, const std::string& windowId,
@@ -234,16 +249,8 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
     ASSERT_TRUE(screen.Available());
     testing_support::TempDir data;
     // A level-6 Fuzzle on displayed level 5, the tutorial and the level's rate prompt behind.
-    {
-        std::ofstream save(data / "gamesave.gd", std::ios::binary);
-        save << Kelm::GameSaveFileExtend::EncodeStream(
-            R"({"curGameLevel":4,"gold":0,"boughtFuzzle":1,"boughtTinbolt":1,)"
-            R"("player_board":"000000000000000000000000000000000000006000000"})");
-        std::ofstream settings(data / "settings.json");
-        settings << R"({"old_player":{"int":1},"tut_first_fight":{"int":1},)"
-                    R"("tut_first_buy_unit":{"int":1},"tut_second_buy_unit":{"int":1},)"
-                    R"("tut_first_merge":{"int":1},"last_rate_level":{"int":5}})";
-    }
+    WritePlayer(data.Path(), 4, "000000000000000000000000000000000000006000000",
+                R"("last_rate_level":{"int":5})");
     const auto playing = window_testing::StartPlaying(data.Path(), kQuietGame);
     ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
@@ -364,19 +371,11 @@ TEST(EndToEnd, TheFreeButtonPaysOnlyForAVideoWatchedToItsEnd) {
     testing_support::TempDir data;
     // Displayed level 3 without gold, the tutorial and the consent question answered; videos
     // of three seconds that load at once.
-    {
-        std::ofstream save(data / "gamesave.gd", std::ios::binary);
-        save << Kelm::GameSaveFileExtend::EncodeStream(
-            R"({"curGameLevel":2,"gold":0,"boughtFuzzle":1,"boughtTinbolt":1,)"
-            R"("player_board":"000000000000000000000000000000000000001000000"})");
-        std::ofstream settings(data / "settings.json");
-        settings << R"({"old_player":{"int":1},"tut_first_fight":{"int":1},)"
-                    R"("tut_first_buy_unit":{"int":1},"tut_second_buy_unit":{"int":1},)"
-                    R"("tut_first_merge":{"int":1},"ACCEPT_CONSENT":{"int":1}})";
-        std::ofstream(data / "ads.json")
-            << R"({"startSeconds": 0.2, "rewarded": {"latencySeconds": 0.2, "lengthSeconds": 3},)"
-               R"( "interstitial": {"latencySeconds": 0.2}, "banner": {"latencySeconds": 0.2}})";
-    }
+    WritePlayer(data.Path(), 2, "000000000000000000000000000000000000001000000",
+                R"("ACCEPT_CONSENT":{"int":1})");
+    std::ofstream(data / "ads.json")
+        << R"({"startSeconds": 0.2, "rewarded": {"latencySeconds": 0.2, "lengthSeconds": 3},)"
+           R"( "interstitial": {"latencySeconds": 0.2}, "banner": {"latencySeconds": 0.2}})";
     const auto playing = window_testing::StartPlaying(data.Path());
     ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
