@@ -388,7 +388,10 @@ TEST(Advertisements, EveryEndingOfAFullScreenAdvertisementGivesTheGameBack) {
                 break;
             case Ending::PauseAndResume:
                 world.World().SetAppPaused(true);
-                world.StepSeconds(0.5);
+                world.StepSeconds(1);
+                ASSERT_NE(world.Screen().Showing(), nullptr);
+                EXPECT_EQ(world.Screen().Showing()->elapsedSeconds, 0)
+                    << "the pause reaches the network";
                 world.World().SetAppPaused(false);
                 ASSERT_TRUE(world.CloseWhenClosable());
                 break;
