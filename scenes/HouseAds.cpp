@@ -55,6 +55,15 @@ engine::SceneObject& Centred(engine::World& world, engine::SceneObject& parent,
     return object;
 }
 
+// A widget placed by its centre relative to the middle of its parent's top edge, so the top row
+// stays at the top of a tall screen.
+engine::SceneObject& AtTop(engine::World& world, engine::SceneObject& parent,
+                           const std::string& name, vec2 offset, vec2 size) {
+    engine::SceneObject& object = Widget(world, parent, name, offset, size);
+    object.GetComponent<engine::RectTransform>()->SetAnchors({0.5f, 1.f}, {0.5f, 1.f});
+    return object;
+}
+
 // Anchors a widget at its parent's centre, so its position is an offset from there.
 template <class Widget>
 Widget& AtCentre(Widget& widget) {
@@ -154,8 +163,6 @@ private:
     }
 
     void Follow() {
-        if (!art_)
-            art_ = Art::Of(GameDatabase::Instance());
         const sdk::ShowingAd* ad = Screen().Showing();
         fullScreen->SetActive(ad != nullptr);
         if (ad)
@@ -163,14 +170,14 @@ private:
         const sdk::ShownBanner* shown = Screen().Banner();
         banner->SetActive(shown != nullptr);
         if (shown) {
-            bannerPortrait->SetSprite(art_->Line(shown->creative).back());
+            bannerPortrait->SetSprite(TheArt().Line(shown->creative).back());
             bannerTestBadge->GetSceneObject().SetActive(shown->testMode);
         }
     }
 
     void FollowAd(const sdk::ShowingAd& ad) {
         const bool rewarded = ad.format == sdk::AdFormat::Rewarded;
-        scenery->SetSprite(art_->Scenery(ad.creative));
+        scenery->SetSprite(TheArt().Scenery(ad.creative));
         // The scenery drifts slowly closer while the ad plays.
         const float drift = static_cast<float>(ad.elapsedSeconds / std::max(ad.lengthSeconds, 1.0));
         scenery->GetSceneObject().GetComponent<engine::RectTransform>()->SetSizeDelta(
@@ -195,7 +202,7 @@ private:
 
     // Two twins of a level slide together, and the champion of the next level appears.
     void ShowMerge(const sdk::ShowingAd& ad) {
-        const std::vector<std::string>& line = art_->Line(ad.creative);
+        const std::vector<std::string>& line = TheArt().Line(ad.creative);
         const int step = static_cast<int>(ad.elapsedSeconds / kMergeSeconds);
         const int level = step % static_cast<int>(line.size() - 1);
         const float phase =
@@ -220,8 +227,22 @@ private:
             vec2(kPortrait * 1.2f * pop));
     }
 
+    // The art, gathered when something first shows; again later if the game data was not
+    // loaded then.
+    const Art& TheArt() {
+        if (!art_ || !artFromGameData_) {
+            const GameDatabase* db = GameDatabase::Instance();
+            if (!art_ || db) {
+                art_ = Art::Of(db);
+                artFromGameData_ = db != nullptr;
+            }
+        }
+        return *art_;
+    }
+
     int backKeyHook_ = 0;
     std::optional<Art> art_;
+    bool artFromGameData_ = false;
 };
 
 // The full-screen creative: it covers the whole screen (and swallows every press there); its
@@ -235,12 +256,12 @@ void BuildFullScreen(engine::World& world, engine::SceneObject& canvas, HouseAdV
 
     view.scenery = CentredPicture(world, area, "Scenery", {0.f, 420.f}, {1080.f, 1080.f}, "");
     // The top row: what it is and how long it runs, and the close button.
-    engine::SceneObject& pill = Centred(world, area, "Countdown", {-230.f, 870.f}, {560.f, 96.f});
+    engine::SceneObject& pill = AtTop(world, area, "Countdown", {-230.f, -90.f}, {560.f, 96.f});
     Picture(world, pill, "Plate", {280.f, 48.f}, {560.f, 96.f}, "ui_plate", kPlate);
     view.countdown = CentredLabel(world, pill, "Text", {0.f, 0.f}, {520.f, 80.f}, "", 44.f);
-    view.testBadge =
-        CentredLabel(world, area, "Test Ad", {0.f, 770.f}, {400.f, 70.f}, "TEST AD", 44.f, kOrange);
-    engine::SceneObject& close = Centred(world, area, "Close", {440.f, 870.f}, {130.f, 130.f});
+    view.testBadge = Label(world, AtTop(world, area, "Test Ad", {0.f, -190.f}, {400.f, 70.f}),
+                           "Text", {200.f, 35.f}, {400.f, 70.f}, "TEST AD", 44.f, kOrange);
+    engine::SceneObject& close = AtTop(world, area, "Close", {440.f, -90.f}, {130.f, 130.f});
     close.AddComponent<engine::Image>().SetColor(kPlate);
     close.GetComponent<engine::Image>()->SetSprite("ui_button");
     CentredPicture(world, close, "Cross", {0.f, 0.f}, {84.f, 84.f}, "icon_close");
