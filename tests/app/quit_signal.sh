@@ -39,7 +39,13 @@ actual=$?
 mkdir "$work/tmp"
 TMPDIR="$work/tmp" "$bin" levels strength --seeds 1000 --workers 2 >/dev/null 2>&1 &
 pid=$!
-sleep 0.5
+# Wait for its scratch folder, made once the run has taken the signals over: a background job
+# of a script starts with SIGINT ignored, so a signal sent sooner (a slow start under load)
+# would be lost and the run would go on through all its fights.
+for _ in $(seq 600); do
+    [ -n "$(ls -A "$work/tmp")" ] && break
+    sleep 0.05
+done
 kill -"$signal" $pid
 wait $pid
 actual=$?
