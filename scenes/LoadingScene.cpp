@@ -12,6 +12,8 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/SaveLoad.h"
 #include "game/core/SdkAutoInitializer.h"
+#include "game/gameplay/ChampionData.h"
+#include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/EnvironmentData.h"
 #include "game/gameplay/GameDatabase.h"
 #include "scenes/SceneRoot.h"
@@ -24,11 +26,11 @@ namespace {
 using glm::vec2;
 using namespace ui;
 
-// The player's scenery, seen low across the field so its props stand against the sky.
+// The player's scenery, seen from above the player's side of the field.
 void Scenery(engine::World& world) {
     engine::SceneObject& eye = world.CreateObject("Main Camera");
-    eye.GetTransform().SetPosition({0.f, 5.f, -15.f});
-    eye.GetTransform().LookAt({0.f, 1.5f, 4.f});
+    eye.GetTransform().SetPosition({0.f, 9.f, -17.f});
+    eye.GetTransform().LookAt({0.f, 0.f, 3.f});
     eye.AddComponent<engine::Camera>().SetMain(true);
     const GameDatabase* db = GameDatabase::Instance();
     if (!db)
@@ -46,8 +48,8 @@ engine::Slider& LoadingBar(engine::World& world, engine::SceneObject& canvas) {
     auto& plate = track.AddComponent<engine::Image>();
     plate.SetSprite("ui_plate");
     plate.SetColor(kPlate);
+    plate.SetRaycastTarget(false);
     auto& bar = track.AddComponent<engine::Slider>();
-    bar.SetInteractable(false);
     engine::SceneObject& fill = FullCover(world, track, "Fill");
     auto& fillPicture = fill.AddComponent<engine::Image>();
     fillPicture.SetSprite("ui_plate");
@@ -63,11 +65,26 @@ engine::Slider& LoadingBar(engine::World& world, engine::SceneObject& canvas) {
     return bar;
 }
 
+// The top champion of each line, the promise of what merging leads to, facing each other.
+void Champions(engine::World& world, engine::SceneObject& canvas) {
+    const GameDatabase* db = GameDatabase::Instance();
+    if (!db || db->championOrigins.size() < 2)
+        return;
+    const float x[] = {290.f, 790.f};
+    for (int line = 0; line < 2; ++line) {
+        const ChampionOrigin* origin = db->championOrigins[line].Get();
+        if (origin && !origin->upgradeTree.empty() && origin->upgradeTree.back())
+            Picture(world, canvas, origin->display_name, {x[line], 820.f}, {440.f, 440.f},
+                    origin->upgradeTree.back()->icon);
+    }
+}
+
 void TitleAndBar(engine::World& world, Orvane::SdkAutoInitializer& initializer) {
     engine::SceneObject& canvas = world.CreateObject("Loading Canvas");
     canvas.AddComponent<engine::Canvas>();
     Label(world, canvas, "Title", {540.f, 1480.f}, {960.f, 240.f}, "FUZZBOLT", 190.f, kGoldText);
     Label(world, canvas, "Tagline", {540.f, 1330.f}, {900.f, 90.f}, "MERGE  \u2022  BATTLE", 56.f);
+    Champions(world, canvas);
     initializer.progressBar = LoadingBar(world, canvas);
 }
 

@@ -137,6 +137,14 @@ protected:
     window_testing::WindowedGame game{360, 640};
 };
 
+// The loading screen half-way: the title and the top champion of each line over the player's
+// scenery, the bar half full.
+TEST_F(Screenshots, LoadingScreenMidWay) {
+    game.World().LoadScene(scenes::kLoadingScene);
+    game.Step(75);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "loading_screen"));
+}
+
 TEST_F(Screenshots, FreshBattleScene) {
     game.World().LoadScene(scenes::kMainScene);
     game.Step(40);

@@ -47,7 +47,7 @@ private:
 testing::AssertionResult MatchesReference(const platform::Picture& picture,
                                           const std::string& name);
 // Starts `fuzzbolt play --mute` on a data folder (standard error to <folder>/stderr.txt) and
-// waits until it has shown its first frame.
+// waits until it has gone through its loading screen and shows the level.
 std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data);
 // The text of a file ("" when it cannot be read).
 std::string ReadFile(const std::filesystem::path& path);
