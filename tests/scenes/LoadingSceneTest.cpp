@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Graphic.h"
+#include "engine/Network.h"
+#include "engine/RectTransform.h"
+#include "engine/Slider.h"
+#include "engine/UiSystem.h"
+#include "game/analytics/AppTrackingTransparency.h"
+#include "game/analytics/AppsFlyerManager.h"
+#include "game/analytics/FirebaseManager.h"
+#include "game/core/ApplicationStart.h"
+#include "game/core/GameMessages.h"
+#include "game/core/GameUtils.h"
+#include "game/core/SdkAutoInitializer.h"
+#include "game/dialogs/InternetNotAvailable.h"
+#include "game/gameplay/GPMerge.h"
+#include "game/ui/UIManager.h"
+#include "scenes/GameFixture.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/SceneList.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Orvane::SdkAutoInitializer;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// The game as it starts: on its loading scene, with the real services.
+struct Start : scenes_testing::Game {
+    double fullAt = -1;  // real time at which the loading bar filled
+
+    Start() {
+        Orvane::ApplicationStart::OnStartBeforeSceneLoad(world);
+        world.LoadScene(scenes::kLoadingScene);
+        engine::Slider* bar = Sequence().progressBar.Get();
+        EXPECT_NE(bar, nullptr) << "the loading scene has its bar";
+        if (bar)
+            bar->onValueChanged.AddListener([this](float value) {
+                if (value >= 1.f && fullAt < 0)
+                    fullAt = world.GetTime().RealTime();
+            });
+    }
+
+    SdkAutoInitializer& Sequence() { return *world.FindObjectOfType<SdkAutoInitializer>(); }
+    // Steps until the level's board is there; its real time then.
+    double StepToTheBoard() {
+        while (!world.FindObjectOfType<GPMerge>() && world.GetTime().RealTime() < 30)
+            headless.Step();
+        return world.GetTime().RealTime();
+    }
+    std::vector<std::string> StepLines() {
+        std::vector<std::string> steps;
+        for (const std::string& line : headless.LogLines().Messages(engine::LogLevel::Info))
+            if (line.rfind("=== Step ", 0) == 0)
+                steps.push_back(line);
+        return steps;
+    }
+};
+
+const std::vector<std::string> kEveryStep{"=== Step ATT ===",
+                                          "=== Step AppsFlyers ===",
+                                          "=== Step LoadSceneAsync ===",
+                                          "=== Step Firebase ===",
+                                          "=== Step AOA ===",
+                                          "=== Step Ads ===",
+                                          "=== Step LoadSceneAsync Done ===",
+                                          "=== Step Show AOA ==="};
+
+TEST(LoadingScene, TheGameStartsOnItWithEveryServiceAndShowsTheBoardOnceTheBarIsFull) {
+    Start start;
+    EXPECT_FLOAT_EQ(start.Sequence().timeLoading, scenes::kTimeLoading);
+    const double boardAt = start.StepToTheBoard();
+    ASSERT_NE(start.world.FindObjectOfType<GPMerge>(), nullptr);
+    EXPECT_EQ(start.StepLines(), kEveryStep);
+    EXPECT_TRUE(Orvane::ATT::AppTrackingTransparency::Instance()->initialized);
+    EXPECT_TRUE(Orvane::AppsFlyerManager::Instance()->initialized);
+    EXPECT_TRUE(start.headless.LogLines().Contains(engine::LogLevel::Info,
+                                                   "Initialize Orvane::FirebaseManager"));
+    EXPECT_NEAR(start.fullAt, scenes::kTimeLoading, 1.5 * kFrame);
+    EXPECT_GE(boardAt, start.fullAt);
+    EXPECT_EQ(start.world.FindLoadedScene("Loading"), nullptr);
+    EXPECT_EQ(SdkAutoInitializer::Instance(), &start.Sequence()) << "it outlives its scene";
+}
+
+TEST(LoadingScene, WithEveryStepSwitchedOffOnlyAttributionStartsAndTheBoardComesWithTheFullBar) {
+    Start start;
+    SdkAutoInitializer& sequence = start.Sequence();
+    sequence.enableAppTrackingTransparency = false;
+    sequence.enableAppOpenAd = false;
+    sequence.enableAds = false;
+    sequence.enableFirebase = false;
+    const double boardAt = start.StepToTheBoard();
+    EXPECT_EQ(start.StepLines(), kEveryStep);
+    EXPECT_FALSE(Orvane::ATT::AppTrackingTransparency::Instance()->initialized);
+    EXPECT_TRUE(Orvane::AppsFlyerManager::Instance()->initialized);
+    EXPECT_FALSE(Orvane::FirebaseManager::Instance()->firebaseRemoteConfigManager)
+        << "analytics was never started";
+    EXPECT_NEAR(start.fullAt, scenes::kTimeLoading, 1.5 * kFrame);
+    EXPECT_EQ(boardAt, start.fullAt) << "the level is built at the end of the frame the bar fills";
+    EXPECT_TRUE(start.headless.LogLines().Messages(engine::LogLevel::Warning).empty());
+    EXPECT_TRUE(start.headless.LogLines().Messages(engine::LogLevel::Error).empty());
+}
+
+TEST(LoadingScene, TheGameDataSetsHowLongTheBarTakes) {
+    testing_support::TempDir copy;
+    std::filesystem::copy(FUZZBOLT_SOURCE_CONTENT_DIR, copy.Path(),
+                          std::filesystem::copy_options::recursive);
+    nlohmann::json game;
+    std::ifstream(copy / "game.json") >> game;
+    game["timeLoading"] = 1.25;
+    std::ofstream(copy / "game.json") << game.dump();
+
+    testing_support::HeadlessWorld headless;
+    std::string error;
+    ASSERT_NE(scenes::SetUpGame(headless.World(), copy.Path(), error), nullptr) << error;
+    headless.World().LoadScene(scenes::kLoadingScene);
+    EXPECT_FLOAT_EQ(headless.World().FindObjectOfType<SdkAutoInitializer>()->timeLoading, 1.25f);
+}
+
+TEST(LoadingScene, OfflineInTheLevelTheNoticeComesWithinASecondAndGoesWithinASecondOfTheReturn) {
+    Start start;
+    bool online = true;
+    start.world.GetService<engine::Network>().SetProbe([&online] { return online; });
+    start.StepToTheBoard();
+    std::vector<bool> announced;
+    Orvane::GameUtils::AddHandler<Orvane::GameMessages::InternetMessage>(
+        [&](const Orvane::GameMessages::InternetMessage& m) {
+            announced.push_back(m.isConnected);
+        });
+    start.headless.StepSeconds(2.0);
+    EXPECT_TRUE(announced.empty()) << "online: nothing to say";
+
+    online = false;
+    start.headless.StepSeconds(1.05);
+    Orvane::InternetNotAvailable& notice = *Orvane::InternetNotAvailable::Instance();
+    ASSERT_TRUE(notice.obj && notice.obj->IsActiveInHierarchy());
+    start.headless.StepSeconds(3.0);
+    EXPECT_EQ(announced, std::vector<bool>{false}) << "one message for the change";
+    const glm::vec2 centre = UIManager::Instance()
+                                 ->startBtn->GetSceneObject()
+                                 .GetComponent<engine::RectTransform>()
+                                 ->ScreenRect()
+                                 .Center();
+    EXPECT_FALSE(start.world.GetService<engine::UiSystem>()
+                     .RaycastTop(centre)
+                     ->GetSceneObject()
+                     .GetComponentInParent<UIManager>())
+        << "the notice covers the HUD";
+
+    online = true;
+    start.headless.StepSeconds(1.05);
+    EXPECT_FALSE(notice.obj->IsActiveInHierarchy());
+    EXPECT_EQ(announced, (std::vector<bool>{false, true}));
+}
+
+}  // namespace
