@@ -26,6 +26,7 @@
 #include "scenes/GameFixture.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneList.h"
+#include "support/StartUpSteps.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -58,22 +59,11 @@ struct Start : scenes_testing::Game {
         return world.GetTime().RealTime();
     }
     std::vector<std::string> StepLines() {
-        std::vector<std::string> steps;
-        for (const std::string& line : headless.LogLines().Messages(engine::LogLevel::Info))
-            if (line.rfind("=== Step ", 0) == 0)
-                steps.push_back(line);
-        return steps;
+        return testing_support::StartUpStepLines(headless.LogLines());
     }
 };
 
-const std::vector<std::string> kEveryStep{"=== Step ATT ===",
-                                          "=== Step AppsFlyers ===",
-                                          "=== Step LoadSceneAsync ===",
-                                          "=== Step Firebase ===",
-                                          "=== Step AOA ===",
-                                          "=== Step Ads ===",
-                                          "=== Step LoadSceneAsync Done ===",
-                                          "=== Step Show AOA ==="};
+const std::vector<std::string>& kEveryStep = testing_support::kEveryStartUpStep;
 
 TEST(LoadingScene, TheGameStartsOnItWithEveryServiceAndShowsTheBoardOnceTheBarIsFull) {
     Start start;

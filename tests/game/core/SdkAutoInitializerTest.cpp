@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "game/core/SdkAutoInitializer.h"
 #include "support/HeadlessWorld.h"
+#include "support/StartUpSteps.h"
 
 namespace {
 
@@ -101,22 +102,11 @@ struct Startup {
         return headless.LogLines().Contains(engine::LogLevel::Info, line);
     }
     std::vector<std::string> StepLines() {
-        std::vector<std::string> steps;
-        for (const std::string& line : headless.LogLines().Messages(engine::LogLevel::Info))
-            if (line.rfind("=== Step ", 0) == 0)
-                steps.push_back(line);
-        return steps;
+        return testing_support::StartUpStepLines(headless.LogLines());
     }
 };
 
-const std::vector<std::string> kEveryStep{"=== Step ATT ===",
-                                          "=== Step AppsFlyers ===",
-                                          "=== Step LoadSceneAsync ===",
-                                          "=== Step Firebase ===",
-                                          "=== Step AOA ===",
-                                          "=== Step Ads ===",
-                                          "=== Step LoadSceneAsync Done ===",
-                                          "=== Step Show AOA ==="};
+const std::vector<std::string>& kEveryStep = testing_support::kEveryStartUpStep;
 
 TEST(StartUp, WithEveryStepOffItLogsEveryStepStartsOnlyAttributionAndShowsMainAsTheBarFills) {
     Startup startup([](SdkAutoInitializer&) {});
