@@ -49,18 +49,16 @@ engine::Routine Fader::FadeIt() {
         const auto dt = static_cast<float>(time.GameTime() - last);
         last = time.GameTime();
         lastTime = static_cast<float>(last);
-        if (!isFadeIn) {
-            alpha = std::min(alpha + fadeDamp * dt, 1.f);
-            if (alpha >= 1.f && !startedLoading) {
-                startedLoading = true;
-                if (actionComplete)
-                    actionComplete();
-            }
-        } else {
-            alpha = std::max(alpha - fadeDamp * dt, 0.f);
-        }
+        alpha =
+            isFadeIn ? std::max(alpha - fadeDamp * dt, 0.f) : std::min(alpha + fadeDamp * dt, 1.f);
         if (myCanvas)
             myCanvas->SetAlpha(alpha);
+        // Covered: the caller switches scenes behind the overlay.
+        if (!isFadeIn && alpha >= 1.f && !startedLoading) {
+            startedLoading = true;
+            if (actionComplete)
+                actionComplete();
+        }
         if (isFadeIn && alpha <= 0.f)
             break;
     }
