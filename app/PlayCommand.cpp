@@ -28,6 +28,7 @@
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlSession.h"
 #include "platform/SystemNetwork.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SceneList.h"
 
 namespace app {
@@ -137,6 +138,8 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
         ->check(CheckSize);
     subcommand.add_flag("--fullscreen", fullscreen_, "Fill the screen");
     subcommand.add_flag("--mute", mute_, "Play without sound");
+    subcommand.add_flag("--no-ads", noAds_,
+                        "Play without advertisements (rewarded offers grant at once)");
     AddWholeNumberOption(subcommand, "--frames", frames_, 1, std::numeric_limits<int>::max(),
                          "Draw this many frames, then quit (saving as on quit)")
         ->type_name("N");
@@ -187,6 +190,8 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     world->GetService<engine::Browser>().SetOpener(engine::Browser::OpenWithSystem);
     window->ApplyScreen(*world);
     world->LoadScene(scene_);
+    if (noAds_)
+        scenes::SwitchOffAdvertising(*world);
 
     platform::GameLoop loop(*world, *window);
     platform::LoopOptions run;

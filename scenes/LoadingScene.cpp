@@ -109,4 +109,11 @@ void BuildLoadingScene(engine::World& world) {
     sequence.MarkSurviveSceneLoads();
 }
 
+void SwitchOffAdvertising(engine::World& world) {
+    if (auto* sequence = world.FindObjectOfType<Orvane::SdkAutoInitializer>()) {
+        sequence->enableAds = false;
+        sequence->enableAppOpenAd = false;
+    }
+}
+
 }  // namespace scenes

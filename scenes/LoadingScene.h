@@ -13,5 +13,8 @@ inline constexpr float kTimeLoading = 2.5f;
 // behind the game's title and the loading bar, and the start-up sequence with the services it
 // brings up, on objects that outlive the scene.
 void BuildLoadingScene(engine::World& world);
+// Switches the loaded loading scene's advertising steps off, and with them every advertisement
+// of the run (`play --no-ads`); before its first frame. Does nothing on another scene.
+void SwitchOffAdvertising(engine::World& world);
 
 }  // namespace scenes

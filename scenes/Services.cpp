@@ -2,6 +2,8 @@
 
 #include "engine/World.h"
 #include "game/ads/Advertisements.h"
+#include "game/ads/AppOpenAdManager.h"
+#include "game/ads/CustomIronSource.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/AppTrackingTransparency.h"
 #include "game/analytics/AppsFlyerManager.h"
@@ -15,6 +17,16 @@ namespace scenes {
 namespace {
 
 using Orvane::FirebaseManager;
+using Orvane::Ads::Advertisements;
+using Orvane::Ads::AppOpenAdManager;
+
+// The house network's units, as a designer names them in ads.json.
+constexpr const char* kAppOpenTier1 = "app-open-tier-1";
+constexpr const char* kAppOpenTier2 = "app-open-tier-2";
+constexpr const char* kAppOpenTier3 = "app-open-tier-3";
+constexpr const char* kBannerUnit = "banner";
+constexpr const char* kInterstitialUnit = "interstitial";
+constexpr const char* kRewardedUnit = "rewarded";
 
 // True when the analytics service will not take events in this run.
 bool AnalyticsGaveUp(const FirebaseManager& analytics) {
@@ -56,16 +68,35 @@ public:
         FirebaseManager* analytics = FirebaseManager::Instance();
         return !analytics || AnalyticsGaveUp(*analytics);
     }
-    // The game has no app-open advertisements yet: the step has nothing to start, and none is
-    // ever ready.
-    void InitializeAppOpenAds() override {}
-    bool AppOpenAdsInitialized() override { return true; }
-    bool IsAppOpenAdAvailable() override { return false; }
-    bool ShowAppOpenAd(std::function<void()>) override { return false; }
-    // The facade starts with its first use and shows no banner yet.
-    void InitializeAds() override { Orvane::Ads::Advertisements::Instance(); }
-    bool AdsInitialized() override { return true; }
-    void ShowBanner() override {}
+    void InitializeAppOpenAds() override {
+        if (AppOpenAdManager* appOpen = AppOpenAdManager::Instance())
+            appOpen->Initialize();
+    }
+    bool AppOpenAdsInitialized() override {
+        AppOpenAdManager* appOpen = AppOpenAdManager::Instance();
+        return !appOpen || appOpen->initialized;
+    }
+    bool IsAppOpenAdAvailable() override {
+        AppOpenAdManager* appOpen = AppOpenAdManager::Instance();
+        return appOpen && appOpen->IsAppOpenAdAvailable();
+    }
+    bool ShowAppOpenAd(std::function<void()> closed) override {
+        AppOpenAdManager* appOpen = AppOpenAdManager::Instance();
+        return appOpen && appOpen->ShowAppOpenAd(std::move(closed));
+    }
+    void InitializeAds() override {
+        if (Advertisements* ads = Advertisements::Instance())
+            ads->Initialize();
+    }
+    bool AdsInitialized() override {
+        Advertisements* ads = Advertisements::Instance();
+        return !ads || ads->initialized;
+    }
+    void ShowBanner() override {
+        if (Advertisements* ads = Advertisements::Instance())
+            ads->ShowBanner(Orvane::Ads::BannerPosition::BOTTOM,
+                            Orvane::Ads::BannerType::SmartBanner);
+    }
     void ShowInternetNotice() override {
         if (auto* notice = Orvane::InternetNotAvailable::Instance())
             notice->ShowLoading();
@@ -75,6 +106,25 @@ public:
             notice->HideLoading();
     }
 };
+
+// The app-open controller and the ad facade, set up for the house network.
+void MakeAdvertising(engine::World& world) {
+    using namespace Orvane::Ads;
+    engine::SceneObject& object = world.CreateObject("Advertisements");
+    object.MarkSurviveSceneLoads();
+    auto& appOpen = object.AddComponent<AppOpenAdManager>();
+    appOpen.typeAdvertiser = SupportedAdvertisers::Admob;
+    appOpen.appOpenAdvertiserSettings = {{SupportedPlatforms::Android, FUZZBOLT_ADS_APP_KEY,
+                                          kAppOpenTier1, kAppOpenTier2, kAppOpenTier3}};
+    auto& ads = object.AddComponent<Advertisements>();
+    ads.typeAdvertiser = SupportedAdvertisers::IronSource;
+    ads.enableConsentFlow = true;
+    ads.advertisers = {{nullptr,
+                        SupportedAdvertisers::IronSource,
+                        {{SupportedPlatforms::Android, FUZZBOLT_ADS_APP_KEY, kBannerUnit,
+                          kInterstitialUnit, kRewardedUnit}}}};
+    CustomIronSource::ID_TEST_APP = FUZZBOLT_ADS_TEST_APP_KEY;
+}
 
 }  // namespace
 
@@ -97,6 +147,7 @@ void MakeServices(engine::World& world) {
     analytics.remoteConfigSource = FUZZBOLT_REMOTE_CONFIG_SOURCE;
     analytics.enableRemoteConfig = !analytics.remoteConfigSource.empty();
     analytics.collector = FUZZBOLT_ANALYTICS_COLLECTOR;
+    MakeAdvertising(world);
 }
 
 std::unique_ptr<Orvane::IStartupServices> GameServices() {

@@ -11,11 +11,13 @@ class IStartupServices;
 
 namespace scenes {
 
-// Lays out what the game reports to, as the loading scene's objects: the named-event bus with
-// the analytics helpers on it, and tracking consent, attribution and the analytics service on
-// an object that outlives every scene, with the build's settings (collector, remote-
-// configuration source, attribution key and app id). Nothing is started: the start-up
-// sequence does that. Later calls do nothing.
+// Lays out what the game reports to and advertises with, as the loading scene's objects: the
+// named-event bus with the analytics helpers on it; tracking consent, attribution and the
+// analytics service on an object that outlives every scene, with the build's settings
+// (collector, remote-configuration source, attribution key and app id); and the app-open
+// controller and the ad facade on another, set up for the house network with the build's keys
+// and the consent question. Nothing is started: the start-up sequence does that. Later calls do
+// nothing.
 void MakeServices(engine::World& world);
 // The start-up sequence's way to the game's services, each reached through its singleton.
 std::unique_ptr<Orvane::IStartupServices> GameServices();

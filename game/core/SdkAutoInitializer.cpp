@@ -10,6 +10,7 @@
 #include "engine/Timers.h"
 #include "engine/Tweens.h"
 #include "engine/World.h"
+#include "game/core/AdSwitches.h"
 
 namespace Orvane {
 
@@ -53,6 +54,10 @@ engine::Routine SdkAutoInitializer::StartUpRoutine() {
     time.SetSleepSetting(engine::ScreenSleep::Never);
     time.SetTargetFrameRate(60);
     engine::Log::SetEnabled(enableDebugLog);
+    // The advertising asks these on every request, for the whole run.
+    auto& switches = world.GetService<AdSwitches>();
+    switches.enableAds = enableAds;
+    switches.enableAppOpenAd = enableAppOpenAd;
     CheckInternet();
 
     if (!progressBar)

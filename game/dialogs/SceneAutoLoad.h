@@ -5,6 +5,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
 #include "engine/Routine.h"
+#include "game/dialogs/ILoadingScreen.h"
 
 namespace engine {
 class SceneLoad;
@@ -13,13 +14,17 @@ class SceneLoad;
 // Loads a scene additively behind a loading screen and holds its activation back until the
 // minimum loading time has passed (or the time is skipped from outside), reporting progress
 // on the way. The scene to load is the one named like this behaviour's own scene object.
-class SceneAutoLoad : public engine::Behaviour {
+class SceneAutoLoad : public engine::Behaviour, public Orvane::ILoadingScreen {
 public:
     // Loads the scene, or reloads it, as the settings below say; see the source for the order.
     void LoadScene();
     // Holds the load's activation back until the scene may appear, reporting progress every
     // frame, then makes it the active scene.
     engine::Routine ActiveAfterLoad(std::shared_ptr<engine::SceneLoad> operation);
+    // onLoadingProgress, for the app-open advertisements of the loading screen.
+    engine::Event<float>& LoadingProgress() override { return onLoadingProgress; }
+    // Sets skipMinLoadingTime.
+    void SkipMinLoadingTime() override { skipMinLoadingTime = true; }
 
     // Shortest time in seconds before the loaded scene may activate; also the divisor of the
     // progress reported.

@@ -17,6 +17,7 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/dialogs/ConsentDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
@@ -138,8 +139,10 @@ protected:
 };
 
 // The loading screen half-way: the title and the top champion of each line over the player's
-// scenery, the bar half full.
+// scenery, the bar half full. The player answered the consent question on an earlier start.
 TEST_F(Screenshots, LoadingScreenMidWay) {
+    game.World().Settings().SetInt(Orvane::ConsentDialog::ACCEPT_CONSENT, 1);
+    game.World().Settings().SetInt(Orvane::ConsentDialog::CAN_SHOW_CONSENT, 1);
     game.World().LoadScene(scenes::kLoadingScene);
     game.Step(75);
     EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "loading_screen"));

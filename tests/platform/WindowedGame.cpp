@@ -62,7 +62,8 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data) {
     auto game = std::make_unique<ChildProcess>(
-        std::vector<std::string>{FUZZBOLT_BINARY, "--data-dir", data.string(), "play", "--mute"},
+        std::vector<std::string>{FUZZBOLT_BINARY, "--data-dir", data.string(), "play", "--mute",
+                                 "--no-ads"},
         std::vector<std::string>{}, data / "stderr.txt");
     // The game opens on the loading screen, whose last step comes just before the level; the
     // level's scene root announces its start.

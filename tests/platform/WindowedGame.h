@@ -46,8 +46,10 @@ private:
 // picture as the new reference instead (scripts/update-screenshots).
 testing::AssertionResult MatchesReference(const platform::Picture& picture,
                                           const std::string& name);
-// Starts `fuzzbolt play --mute` on a data folder (standard error to <folder>/stderr.txt) and
-// waits until it has gone through its loading screen and shows the level.
+// Starts `fuzzbolt play --mute --no-ads` on a data folder (standard error to
+// <folder>/stderr.txt) and waits until it has gone through its loading screen and shows the
+// level. Without advertisements, which have window tests of their own, no consent question or
+// interstitial comes between the test and the game.
 std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data);
 // The text of a file ("" when it cannot be read).
 std::string ReadFile(const std::filesystem::path& path);

@@ -2,13 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Button.h"
 #include "engine/Graphic.h"
+#include "engine/InputDriver.h"
 #include "engine/Network.h"
 #include "engine/RectTransform.h"
 #include "engine/Slider.h"
@@ -20,12 +23,15 @@
 #include "game/core/GameMessages.h"
 #include "game/core/GameUtils.h"
 #include "game/core/SdkAutoInitializer.h"
+#include "game/dialogs/ConsentDialog.h"
 #include "game/dialogs/InternetNotAvailable.h"
 #include "game/gameplay/GPMerge.h"
 #include "game/ui/UIManager.h"
 #include "scenes/GameFixture.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/SceneList.h"
+#include "scenes/Services.h"
+#include "sdk/ads/AdScreen.h"
 #include "support/StartUpSteps.h"
 #include "support/TempDir.h"
 
@@ -35,11 +41,16 @@ using Orvane::SdkAutoInitializer;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The game as it starts: on its loading scene, with the real services.
+// The game as it starts: on its loading scene, with the real services. A returning player has
+// answered the consent question on an earlier start.
 struct Start : scenes_testing::Game {
     double fullAt = -1;  // real time at which the loading bar filled
 
-    Start() {
+    explicit Start(bool returning = true) {
+        if (returning) {
+            world.Settings().SetInt(Orvane::ConsentDialog::ACCEPT_CONSENT, 0);
+            world.Settings().SetInt(Orvane::ConsentDialog::CAN_SHOW_CONSENT, 1);
+        }
         Orvane::ApplicationStart::OnStartBeforeSceneLoad(world);
         world.LoadScene(scenes::kLoadingScene);
         engine::Slider* bar = Sequence().progressBar.Get();
@@ -52,12 +63,31 @@ struct Start : scenes_testing::Game {
     }
 
     SdkAutoInitializer& Sequence() { return *world.FindObjectOfType<SdkAutoInitializer>(); }
-    // Steps until the level's board is there; its real time then.
+    // One frame, once analytics has got where its worker thread takes it (as autoplay waits):
+    // on the fixed clock the frames would outrun the thread.
+    void Step() {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (scenes::AnalyticsStarting() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        headless.Step();
+    }
+    void StepSeconds(double seconds) {
+        const double end = world.GetTime().RealTime() + seconds - 1e-9;
+        while (world.GetTime().RealTime() < end)
+            Step();
+    }
+    // Steps until the level's board is there, closing an advertisement as soon as it lets the
+    // player; the real time then.
     double StepToTheBoard() {
-        while (!world.FindObjectOfType<GPMerge>() && world.GetTime().RealTime() < 30)
-            headless.Step();
+        auto& screen = world.GetService<sdk::AdScreen>();
+        while (!world.FindObjectOfType<GPMerge>() && world.GetTime().RealTime() < 30) {
+            if (screen.Showing() && screen.Showing()->Closable())
+                screen.Close();
+            Step();
+        }
         return world.GetTime().RealTime();
     }
+    const sdk::ShowingAd* AdShown() { return world.GetService<sdk::AdScreen>().Showing(); }
     std::vector<std::string> StepLines() {
         return testing_support::StartUpStepLines(headless.LogLines());
     }
@@ -73,8 +103,7 @@ TEST(LoadingScene, TheGameStartsOnItWithEveryServiceAndShowsTheBoardOnceTheBarIs
     EXPECT_EQ(start.StepLines(), kEveryStep);
     EXPECT_TRUE(Orvane::ATT::AppTrackingTransparency::Instance()->initialized);
     EXPECT_TRUE(Orvane::AppsFlyerManager::Instance()->initialized);
-    EXPECT_TRUE(start.headless.LogLines().Contains(engine::LogLevel::Info,
-                                                   "Initialize Orvane::FirebaseManager"));
+    EXPECT_TRUE(Orvane::FirebaseManager::Instance()->IsFirebaseReady());
     EXPECT_NEAR(start.fullAt, scenes::kTimeLoading, 1.5 * kFrame);
     EXPECT_GE(boardAt, start.fullAt);
     EXPECT_EQ(start.world.FindLoadedScene("Loading"), nullptr);
@@ -98,6 +127,50 @@ TEST(LoadingScene, WithEveryStepSwitchedOffOnlyAttributionStartsAndTheBoardComes
     EXPECT_EQ(boardAt, start.fullAt) << "the level is built at the end of the frame the bar fills";
     EXPECT_TRUE(start.headless.LogLines().Messages(engine::LogLevel::Warning).empty());
     EXPECT_TRUE(start.headless.LogLines().Messages(engine::LogLevel::Error).empty());
+}
+
+TEST(LoadingScene, AFirstStartAsksTheConsentQuestionOverItAndTheLevelWaitsForTheAnswer) {
+    Start start(/*returning=*/false);
+    const auto asked = [] {
+        return Orvane::ConsentDialog::instance &&
+               Orvane::ConsentDialog::instance->IsActiveInHierarchy();
+    };
+    while (!asked() && start.world.GetTime().RealTime() < 10)
+        start.Step();
+    ASSERT_TRUE(asked());
+    start.StepSeconds(5.0);
+    EXPECT_GE(start.fullAt, 0) << "the bar fills in real time meanwhile";
+    EXPECT_EQ(start.world.FindObjectOfType<GPMerge>(), nullptr) << "the level waits";
+    const auto& no =
+        Orvane::ConsentDialog::instance->GetComponent<Orvane::ConsentDialog>()->buttonNo;
+    start.world.GetService<engine::InputDriver>().TapAndStep(
+        no->GetSceneObject().GetComponent<engine::RectTransform>()->ScreenRect().Center());
+    start.StepToTheBoard();
+    EXPECT_NE(start.world.FindObjectOfType<GPMerge>(), nullptr);
+    EXPECT_EQ(start.world.Settings().GetInt(Orvane::ConsentDialog::ACCEPT_CONSENT, -1), 0);
+}
+
+// The house network's app-open unit answers within a third of a second here, so an
+// advertisement is ready when the load of Main has been held at 0.9.
+TEST(LoadingScene, AnAppOpenAdReadyAtTheHeldLoadIsShownAtOnceAndTheLevelComesWhenItCloses) {
+    Start start;
+    std::ofstream(start.headless.DataDir() / "data" / "ads.json")
+        << R"({"startSeconds": 0.1, "appOpen": {"latencySeconds": 0.1, "lengthSeconds": 4,)"
+           R"( "closableAfterSeconds": 0.2}})";
+    while (!start.AdShown() && start.world.GetTime().RealTime() < 10)
+        start.Step();
+    ASSERT_NE(start.AdShown(), nullptr);
+    EXPECT_EQ(start.AdShown()->format, sdk::AdFormat::AppOpen);
+    EXPECT_LT(start.world.GetTime().RealTime(), scenes::kTimeLoading) << "before the bar is full";
+    EXPECT_LT(start.fullAt, 0);
+    while (!start.AdShown()->Closable())
+        start.Step();
+    EXPECT_EQ(start.world.FindObjectOfType<GPMerge>(), nullptr) << "the level waits for the ad";
+    start.world.GetService<sdk::AdScreen>().Close();
+    const double closedAt = start.world.GetTime().RealTime();
+    const double boardAt = start.StepToTheBoard();
+    EXPECT_NEAR(start.fullAt, closedAt, 2.5 * kFrame) << "the bar jumps to full as it closes";
+    EXPECT_NEAR(boardAt, closedAt, 2.5 * kFrame) << "and the level comes then";
 }
 
 TEST(LoadingScene, TheGameDataSetsHowLongTheBarTakes) {
@@ -126,14 +199,14 @@ TEST(LoadingScene, OfflineInTheLevelTheNoticeComesWithinASecondAndGoesWithinASec
         [&](const Orvane::GameMessages::InternetMessage& m) {
             announced.push_back(m.isConnected);
         });
-    start.headless.StepSeconds(2.0);
+    start.StepSeconds(2.0);
     EXPECT_TRUE(announced.empty()) << "online: nothing to say";
 
     online = false;
-    start.headless.StepSeconds(1.05);
+    start.StepSeconds(1.05);
     Orvane::InternetNotAvailable& notice = *Orvane::InternetNotAvailable::Instance();
     ASSERT_TRUE(notice.obj && notice.obj->IsActiveInHierarchy());
-    start.headless.StepSeconds(3.0);
+    start.StepSeconds(3.0);
     EXPECT_EQ(announced, std::vector<bool>{false}) << "one message for the change";
     const glm::vec2 centre = UIManager::Instance()
                                  ->startBtn->GetSceneObject()
@@ -147,7 +220,7 @@ TEST(LoadingScene, OfflineInTheLevelTheNoticeComesWithinASecondAndGoesWithinASec
         << "the notice covers the HUD";
 
     online = true;
-    start.headless.StepSeconds(1.05);
+    start.StepSeconds(1.05);
     EXPECT_FALSE(notice.obj->IsActiveInHierarchy());
     EXPECT_EQ(announced, (std::vector<bool>{false, true}));
 }
