@@ -41,9 +41,11 @@ public:
 
     // Run the tracking-consent step.
     bool enableAppTrackingTransparency = false;
-    // Run the app-open advertisement step; also gates app-open advertisements everywhere.
+    // Run the app-open advertisement step; also gates app-open advertisements everywhere (the
+    // sequence hands it to the world's AdSwitches as it starts).
     bool enableAppOpenAd = false;
-    // Run the advertising step; also gates every advertisement the facade is asked for.
+    // Run the advertising step; also gates every advertisement the facade is asked for (handed
+    // on the same way).
     bool enableAds = false;
     // Run the analytics step.
     bool enableFirebase = false;
