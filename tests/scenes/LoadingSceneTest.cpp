@@ -173,6 +173,34 @@ TEST(LoadingScene, AnAppOpenAdReadyAtTheHeldLoadIsShownAtOnceAndTheLevelComesWhe
     EXPECT_NEAR(boardAt, closedAt, 2.5 * kFrame) << "and the level comes then";
 }
 
+// With a remote-configuration source, a start within 12 hours of the last fetch is refused as
+// throttled and analytics stays not ready for the run: the start goes on without it at once.
+// (No app-open advertisement fills here, so the bar alone says when the level comes.)
+TEST(LoadingScene, AThrottledRemoteConfigurationLetsTheStartGoOnWithoutAnalyticsAtOnce) {
+    Start start;
+    const std::filesystem::path data = start.headless.DataDir() / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "ads.json") << R"({"appOpen": {"fillPercent": 0}})";
+    std::ofstream(data / "tuning.json") << R"({"ad_capping_time": 30})";
+    const auto anHourAgo = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count() -
+                           3600 * 1000;
+    std::ofstream(data / "remote-config.json") << "{\"lastFetchTimeMs\": " << anHourAgo << "}";
+    Orvane::FirebaseManager& analytics = *start.world.FindObjectOfType<Orvane::FirebaseManager>();
+    analytics.remoteConfigSource = "file://" + (data / "tuning.json").string();
+    analytics.enableRemoteConfig = true;
+
+    const double boardAt = start.StepToTheBoard();
+    EXPECT_FALSE(analytics.IsFirebaseReady());
+    EXPECT_EQ(start.headless.LogLines().Count(
+                  engine::LogLevel::Warning,
+                  "Firebase cannot be ready in this run: going on without analytics, whose events "
+                  "are dropped"),
+              1);
+    EXPECT_NEAR(boardAt, start.fullAt, 2.5 * kFrame) << "the bar, not analytics, set the time";
+}
+
 TEST(LoadingScene, TheGameDataSetsHowLongTheBarTakes) {
     testing_support::TempDir copy;
     std::filesystem::copy(FUZZBOLT_SOURCE_CONTENT_DIR, copy.Path(),

@@ -20,6 +20,7 @@ constexpr double kFrame = 1.0 / 60.0;
 struct FakeServices final : Orvane::IStartupServices {
     std::vector<std::string> started;
     bool analyticsReady = true;
+    bool analyticsUnavailable = false;
     bool appOpenAdReady = false;
     bool declineShow = false;
     std::function<void()> adClosed;  // the completion of the advertisement on screen
@@ -32,7 +33,7 @@ struct FakeServices final : Orvane::IStartupServices {
     bool AttributionInitialized() override { return true; }
     void InitializeAnalytics() override { started.push_back("analytics"); }
     bool IsFirebaseReady() override { return analyticsReady; }
-    bool AnalyticsUnavailable() override { return false; }
+    bool AnalyticsUnavailable() override { return analyticsUnavailable; }
     void InitializeAppOpenAds() override { started.push_back("app-open ads"); }
     bool AppOpenAdsInitialized() override { return true; }
     bool IsAppOpenAdAvailable() override { return appOpenAdReady; }
@@ -216,21 +217,37 @@ TEST(StartUp, AShowTheControllerDeclinesGoesOnAsIfTheAdHadClosed) {
     EXPECT_EQ(startup.services->banners, 1);
 }
 
-TEST(StartUp, AnalyticsThatNeverGetsReadyHoldsTheStartForThreeSecondsOfRealTime) {
-    Startup startup([](SdkAutoInitializer& sequence) {
-        sequence.enableFirebase = true;
-        sequence.timeLoading = 0.5f;
-    });
-    startup.services->analyticsReady = false;
-    startup.StepUntil([&] { return startup.Logged("=== Step Firebase ==="); });
-    const double asked = startup.world.GetTime().RealTime();
-    startup.StepUntil([&] { return startup.Logged("=== Step AOA ==="); });
-    EXPECT_NEAR(startup.world.GetTime().RealTime() - asked, 3.0, 1.5 * kFrame);
-    EXPECT_EQ(startup.headless.LogLines().Messages(engine::LogLevel::Warning),
-              std::vector<std::string>{"Firebase is not ready after 3 s: going on without "
-                                       "analytics, whose events are dropped"});
-    startup.StepUntil([&] { return startup.MainShown(); });
-    EXPECT_TRUE(startup.MainShown());
+// Analytics that never gets ready holds the start for three seconds of real time at most; one
+// that knows it cannot be ready in this run lets it go on at once. Either way one warning.
+TEST(StartUp, AnalyticsThatIsNotReadyHoldsTheStartAtMostThreeSecondsOfRealTime) {
+    struct Case {
+        bool unavailable;
+        double held;
+        const char* warning;
+    };
+    for (const Case& c :
+         {Case{false, 3.0,
+               "Firebase is not ready after 3 s: going on without analytics, whose events are "
+               "dropped"},
+          Case{true, kFrame,
+               "Firebase cannot be ready in this run: going on without analytics, whose events "
+               "are dropped"}}) {
+        SCOPED_TRACE(c.warning);
+        Startup startup([](SdkAutoInitializer& sequence) {
+            sequence.enableFirebase = true;
+            sequence.timeLoading = 0.5f;
+        });
+        startup.services->analyticsReady = false;
+        startup.services->analyticsUnavailable = c.unavailable;
+        startup.StepUntil([&] { return startup.Logged("=== Step Firebase ==="); });
+        const double asked = startup.world.GetTime().RealTime();
+        startup.StepUntil([&] { return startup.Logged("=== Step AOA ==="); });
+        EXPECT_NEAR(startup.world.GetTime().RealTime() - asked, c.held, 1.5 * kFrame);
+        EXPECT_EQ(startup.headless.LogLines().Messages(engine::LogLevel::Warning),
+                  std::vector<std::string>{c.warning});
+        startup.StepUntil([&] { return startup.MainShown(); });
+        EXPECT_TRUE(startup.MainShown());
+    }
 }
 
 // The bar runs on real time; the second after the held load is game time.
