@@ -41,6 +41,7 @@ std::optional<AppOptions> AppOptions::Resolve(const Flags& flags,
     options.settingsFile = options.configDir / "settings.json";
     options.saveFile = options.dataDir / "gamesave.gd";
     options.contentDir = flags.contentDir.empty() ? installedContent : flags.contentDir;
+    options.contentDirGiven = !flags.contentDir.empty();
     options.logLevel = flags.logLevel;
     return options;
 }

@@ -39,7 +39,8 @@ struct AppOptions {
     std::filesystem::path saveFile;      // <dataDir>/gamesave.gd
     std::filesystem::path contentDir;    // game data, read only
     engine::LogLevel logLevel = engine::LogLevel::Info;
-    bool dataDirGiven = false;  // the folders come from --data-dir, not from the defaults
+    bool dataDirGiven = false;     // the folders come from --data-dir, not from the defaults
+    bool contentDirGiven = false;  // the game data comes from --content
 };
 
 }  // namespace app

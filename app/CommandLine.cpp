@@ -4,6 +4,7 @@
 #include "app/AnalyticsCommand.h"
 #include "app/AutoplayCommand.h"
 #include "app/EconomyCommand.h"
+#include "app/EditLevelsCommand.h"
 #include "app/ExitCode.h"
 #include "app/LevelsCommand.h"
 #include "app/PlayCommand.h"
@@ -20,8 +21,8 @@ namespace {
 
 constexpr const char* kExitCodes =
     "Exit codes: 0 ok, 2 usage error, 3 broken content, 4 a sim fight or an autoplay level "
-    "that did not end, 5 the progress could not be saved, 130 / 143 ended by SIGINT / "
-    "SIGTERM (after the quit save).";
+    "that did not end, 5 the progress could not be saved, 6 a worker of `levels strength` "
+    "failed, 130 / 143 ended by SIGINT / SIGTERM (after the quit save).";
 
 std::string CheckLogLevel(const std::string& text) {
     engine::LogLevel level;
@@ -82,6 +83,7 @@ CommandLine::CommandLine(Context context)
     Add(std::make_unique<SaveCommand>());
     Add(std::make_unique<EconomyCommand>());
     Add(std::make_unique<LevelsCommand>());
+    Add(std::make_unique<EditLevelsCommand>());
     Add(std::make_unique<SimCommand>());
     Add(std::make_unique<AutoplayCommand>());
     Add(std::make_unique<AnalyticsCommand>());

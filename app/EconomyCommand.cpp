@@ -1,13 +1,13 @@
 #include "app/EconomyCommand.h"
 
 #include "app/ExitCode.h"
+#include "app/TextTable.h"
 #include "app/WholeNumberOption.h"
 #include "game/gameplay/GameFormula.h"
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -37,35 +37,19 @@ Row RowFor(int level, int bought) {
             GameFormula::HasBonus(level)};
 }
 
-constexpr std::size_t kColumns = 7;
-using Cells = std::array<std::string, kColumns>;
-
-Cells CellsFor(const Row& row) {
+std::vector<std::string> CellsFor(const Row& row) {
     return {std::to_string(row.level),      std::to_string(row.level + 1),
             std::to_string(row.multiplier), std::to_string(row.unitPrice),
             std::to_string(row.earning),    std::to_string(row.earningX10),
             row.hasBonus ? "yes" : "no"};
 }
 
-// Columns right-aligned to their widest cell, two spaces apart.
-void PrintTable(const std::vector<Row>& rows, std::ostream& out) {
-    std::vector<Cells> lines{
+void PrintRows(const std::vector<Row>& rows, std::ostream& out) {
+    std::vector<std::vector<std::string>> lines{
         {"level", "shown", "multiplier", "unit_price", "earning", "earning_x10", "bonus"}};
     for (const Row& row : rows)
         lines.push_back(CellsFor(row));
-    std::array<std::size_t, kColumns> widths{};
-    for (const Cells& line : lines) {
-        for (std::size_t c = 0; c < kColumns; ++c)
-            widths[c] = std::max(widths[c], line[c].size());
-    }
-    for (const Cells& line : lines) {
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            if (c > 0)
-                out << "  ";
-            out << std::string(widths[c] - line[c].size(), ' ') << line[c];
-        }
-        out << "\n";
-    }
+    PrintTable(lines, out);
 }
 
 // One object per line, so the output is both valid JSON and easy to diff.
@@ -116,7 +100,7 @@ int EconomyCommand::Run(const AppOptions& /*options*/, std::ostream& out, std::o
     if (json_)
         PrintJson(rows, out);
     else
-        PrintTable(rows, out);
+        PrintRows(rows, out);
     return kExitOk;
 }
 

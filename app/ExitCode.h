@@ -9,6 +9,7 @@ enum ExitCode : int {
     kExitBrokenContent = 3,  // the game data in the content folder cannot be loaded
     kExitFightTimeout = 4,   // `sim` or `autoplay`: a fight or level had not ended in ten minutes
     kExitSaveFailed = 5,     // the run ended, but the player's latest progress is not on disk
+    kExitWorkerFailed = 6,   // `levels strength`: a fighting worker process could not start or died
 };
 
 }  // namespace app

@@ -150,9 +150,9 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
                         "At exit print: frames: N p50_ms: X p95_ms: Y p99_ms: Z max_ms: W");
     subcommand.add_flag("--autoplay", autoplay_, "Let the autoplay bot play in the window");
     subcommand.add_option("--tool", scene_, "Open a level-design tool instead of the game")
-        ->type_name("draw-mode")
-        ->transform(CLI::CheckedTransformer(
-            std::map<std::string, int>{{"draw-mode", scenes::kDrawModeToolScene}}));
+        ->type_name("draw-mode|cubes")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, int>{
+            {"draw-mode", scenes::kDrawModeToolScene}, {"cubes", scenes::kCubeBoardScene}}));
     subcommand
         .add_option("--device", device_,
                     "Preview a phone: its screen's shape and safe area (iphonex, iphonexsmax, "

@@ -21,11 +21,16 @@ ScratchFolder::~ScratchFolder() {
 }
 
 AppOptions ScratchFolder::Isolate(const AppOptions& options) const {
+    return IsolateIn(options, path_);
+}
+
+AppOptions ScratchFolder::IsolateIn(const AppOptions& options,
+                                    const std::filesystem::path& folder) {
     AppOptions isolated = options;
-    isolated.dataDir = path_;
-    isolated.configDir = path_;
-    isolated.settingsFile = path_ / "settings.json";
-    isolated.saveFile = path_ / "gamesave.gd";
+    isolated.dataDir = folder;
+    isolated.configDir = folder;
+    isolated.settingsFile = folder / "settings.json";
+    isolated.saveFile = folder / "gamesave.gd";
     return isolated;
 }
 

@@ -20,6 +20,8 @@ public:
     const std::filesystem::path& Path() const { return path_; }
     // The options with the data and config folders (save file, settings) moved here.
     AppOptions Isolate(const AppOptions& options) const;
+    // The options with the data and config folders moved to `folder`.
+    static AppOptions IsolateIn(const AppOptions& options, const std::filesystem::path& folder);
 
 private:
     std::filesystem::path path_;

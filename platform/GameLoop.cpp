@@ -38,15 +38,19 @@ bool GameLoop::Run(const LoopOptions& options, std::string& error) {
     while (!quit && !world_.HasQuit()) {
         SDL_Event event;
         // Minimised, there is nothing to show: wait for the window to come back.
+        // Closing the window sends two quit events (the window's, then the application's):
+        // one question for both.
+        bool quitAsked = false;
         if (source.IsMinimised() && SDL_WaitEventTimeout(&event, 100))
-            quit = source.Handle(event, window_.View()) == InputSource::Outcome::Quit;
+            quitAsked = source.Handle(event, window_.View()) == InputSource::Outcome::Quit;
         while (SDL_PollEvent(&event)) {
             const InputSource::Outcome outcome = source.Handle(event, window_.View());
             if (outcome == InputSource::Outcome::Quit)
-                quit = true;
+                quitAsked = true;
             else if (outcome == InputSource::Outcome::Resized)
                 window_.Refit();
         }
+        quit = quitAsked && (!options.allowQuit || options.allowQuit());
         if (quit)
             break;
         if (source.IsMinimised())

@@ -21,6 +21,9 @@ struct LoopOptions {
     std::filesystem::path screenshot;  // write the last frame here as PNG; empty for none
     bool measure = false;              // run flat out (no frame cap) to measure frame times
     std::function<void()> beforeStep;  // called before every world step (the autoplay bot)
+    // Asked when the window is closed (or SIGINT / SIGTERM arrive): false goes on running, so
+    // the game can ask the player first. Empty quits at once.
+    std::function<bool()> allowQuit;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 

@@ -33,6 +33,9 @@ std::optional<engine::Key> InputSource::KeyOf(std::int32_t sdlKey) {
             return Key::Backspace;
         case SDLK_TAB:
             return Key::Tab;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+            return Key::Control;
         case SDLK_LEFT:
             return Key::Left;
         case SDLK_RIGHT:
@@ -45,6 +48,8 @@ std::optional<engine::Key> InputSource::KeyOf(std::int32_t sdlKey) {
             return Key::A;
         case SDLK_d:
             return Key::D;
+        case SDLK_e:
+            return Key::E;
         case SDLK_s:
             return Key::S;
         case SDLK_w:

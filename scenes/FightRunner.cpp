@@ -40,7 +40,7 @@ bool ResultStepDone(const UIManager& hud) {
 
 // Runs a fight that has just started to its result panel (or the timeout) and reports it.
 FightReport FollowFight(engine::World& world, GPMerge& mode, int level, double timeoutGameSeconds,
-                        const std::function<bool()>& stop) {
+                        const std::function<bool()>& stop, bool outcomeOnly = false) {
     FightReport report;
     report.level = level;
     const std::uint64_t firstFrame = world.GetTime().FrameCount();
@@ -60,6 +60,13 @@ FightReport FollowFight(engine::World& world, GPMerge& mode, int level, double t
                              : mode.damageDealt;
     report.playerSurvivors = static_cast<int>(mode.playerChamps.size());
     report.enemySurvivors = static_cast<int>(mode.enemyChamps.size());
+    if (outcomeOnly) {
+        report.frames = world.GetTime().FrameCount() - firstFrame;
+        report.gameSeconds = world.GetTime().GameTime() - start;
+        if (!mode.IsGameStared())
+            report.result = mode.isWin ? FightReport::Result::Win : FightReport::Result::Lose;
+        return report;
+    }
     while (!ResultStepDone(hud) && !timedOut())
         world.Step();
     report.frames = world.GetTime().FrameCount() - firstFrame;
@@ -91,7 +98,8 @@ FightReport RunFight(engine::World& world, const FightSetup& setup) {
     world.Step(2);
     GPExecutor::Instance()->StartGame();
 
-    return FollowFight(world, *mode, setup.level, setup.timeoutGameSeconds, setup.stop);
+    return FollowFight(world, *mode, setup.level, setup.timeoutGameSeconds, setup.stop,
+                       setup.outcomeOnly);
 }
 
 std::optional<FightReport> RunBonusFight(engine::World& world, const BonusSetup& setup,

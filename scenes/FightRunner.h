@@ -21,6 +21,10 @@ struct FightSetup {
     double timeoutGameSeconds = 600;
     // Asked every frame; true stops the fight where it is (reported as a timeout).
     std::function<bool()> stop;
+    // Report as soon as a side is empty, without the four seconds of dancing before the result
+    // panel: the outcome and the damage are known then, frames and game seconds count up to
+    // that pass, and the earning stays 0.
+    bool outcomeOnly = false;
 };
 
 // How a fight ended and what the result panel was filled with.

@@ -3,6 +3,8 @@
 #include "engine/World.h"
 #include "scenes/BattleScene.h"
 #include "scenes/BonusScene.h"
+#include "scenes/CubeBoardScene.h"
+#include "scenes/LevelEditorScene.h"
 #include "scenes/LoadingScene.h"
 
 namespace scenes {
@@ -13,6 +15,8 @@ void RegisterScenes(engine::World& world) {
     world.RegisterScene("Bonus", [&world](engine::Scene&) { BuildBonusScene(world); });
     world.RegisterScene("DrawModeTool",
                         [&world](engine::Scene&) { BuildDrawModeToolScene(world); });
+    world.RegisterScene("MapMakerTool", [&world](engine::Scene&) { BuildLevelEditorScene(world); });
+    world.RegisterScene("MergeCube", [&world](engine::Scene&) { BuildCubeBoardScene(world); });
 }
 
 }  // namespace scenes

@@ -715,13 +715,16 @@ std::vector<LineDescription> ReadLines(const std::filesystem::path& folder, Fiel
 
 // --- levels.txt ---
 
+void CheckLevelCount(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    if (lines.empty())
+        Fail(fmt::format("{}: holds no level; the game needs at least one", Shown(path)));
+}
+
 std::vector<std::string> ReadLevelList(const std::filesystem::path& path) {
     std::istringstream text(ReadFile(path));
     std::vector<std::string> lines;
     for (std::string line; std::getline(text, line);)
         lines.push_back(line);
-    if (lines.empty())
-        Fail(fmt::format("{}: holds no level; the game needs at least one", Shown(path)));
     return lines;
 }
 
@@ -839,7 +842,9 @@ std::string ReadLink(Fields& game, const std::string& key, const std::string& ga
     return link;
 }
 
-ContentDescription ReadContent(const std::filesystem::path& folder) {
+// The folder's content; `levels`, when given, stands in for the folder's levels.txt.
+ContentDescription ReadContent(const std::filesystem::path& folder,
+                               const std::vector<std::string>* levels = nullptr) {
     const std::filesystem::path gamePath = folder / "game.json";
     const std::string gameFile = Shown(gamePath);
     const json gameJson = ReadJson(gamePath);
@@ -864,7 +869,8 @@ ContentDescription ReadContent(const std::filesystem::path& folder) {
     game.CheckNoOtherKeys();
 
     const std::filesystem::path levelsPath = folder / "levels.txt";
-    content.glds = ReadLevelList(levelsPath);
+    content.glds = levels ? *levels : ReadLevelList(levelsPath);
+    CheckLevelCount(levelsPath, content.glds);
     for (size_t i = 0; i < content.glds.size(); ++i)
         CheckBoardString(fmt::format("{} line {}", Shown(levelsPath), i + 1), content.glds[i],
                          content.lines);
@@ -942,16 +948,33 @@ GameDatabase& CreateAssets(engine::World& world, const ContentDescription& conte
 
 }  // namespace
 
-GameDatabase* ContentLoader::Load(engine::World& world, const std::filesystem::path& folder,
-                                  std::string& error) {
+namespace {
+
+// Reads the content as `read` does; false with the error text on the first broken rule.
+template <class Read>
+bool Reading(const std::filesystem::path& folder, std::string& error, Read&& read) {
     try {
-        const ContentDescription content = ReadContent(folder);
-        return &CreateAssets(world, content);
+        read();
+        return true;
     } catch (const ContentError& e) {
         error = e.message;
     } catch (const std::exception& e) {
         // Only a fault of the loader itself lands here; say so instead of crashing the game.
         error = fmt::format("{}: could not be read: {}", Shown(folder), Printable(e.what(), 200));
     }
-    return nullptr;
+    return false;
+}
+
+}  // namespace
+
+GameDatabase* ContentLoader::Load(engine::World& world, const std::filesystem::path& folder,
+                                  std::string& error) {
+    GameDatabase* db = nullptr;
+    Reading(folder, error, [&] { db = &CreateAssets(world, ReadContent(folder)); });
+    return db;
+}
+
+bool ContentLoader::CheckLevelList(const std::filesystem::path& folder,
+                                   const std::vector<std::string>& levels, std::string& error) {
+    return Reading(folder, error, [&] { ReadContent(folder, &levels); });
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class GameDatabase;
 namespace engine {
@@ -26,4 +27,8 @@ public:
     // rule, with `error` naming the file, the entry or line, and the rule.
     static GameDatabase* Load(engine::World& world, const std::filesystem::path& folder,
                               std::string& error);
+    // Whether the folder stays valid with `levels` as its level list (line i of levels.txt
+    // is levels[i]): every rule of Load, with its error text, and nothing made.
+    static bool CheckLevelList(const std::filesystem::path& folder,
+                               const std::vector<std::string>& levels, std::string& error);
 };

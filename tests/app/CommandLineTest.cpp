@@ -128,6 +128,7 @@ TEST(CommandLine, GlobalOptionsWorkOnEitherSideOfTheSubcommand) {
     expected.contentDir = content;
     expected.logLevel = engine::LogLevel::Error;
     expected.dataDirGiven = true;
+    expected.contentDirGiven = true;
 
     const std::vector<std::string> orders[] = {
         {"--data-dir", data, "--content", content, "--log-level", "error", "probe"},

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # quit_signal.sh FUZZBOLT SIGNAL CODE: a headless run sent SIGNAL quits the way the game does
 # (the quit save runs) and exits with CODE. Checked for `autoplay` (its save must then hold the
-# progress of the last fight it printed) and for `sim`.
+# progress of the last fight it printed), for `sim` and for `levels strength` (its workers end).
 set -uo pipefail
 bin="$1" signal="$2" code="$3"
 work="$(mktemp -d)"
@@ -23,8 +23,11 @@ last="$(grep '"level":' "$work/out" | tail -n 1)"
 shown="${last#*\"level\":}"
 saved="$("$bin" --log-level error --data-dir "$work" save show --json)" || exit 1
 level="${saved#*\"curGameLevel\":}"
-# The last fight printed was won (the bot wins the first levels), so the save is past it.
-[ "${level%%,*}" -ge "${shown%%,*}" ] || { echo "the quit save lost progress: $saved after $last"; exit 1; }
+# The save is at least where the last fight printed left the game: past its level after a win
+# (the 0-based level equals the displayed one), on it again after a loss.
+least="${shown%%,*}"
+case "$last" in *'"result":"lose"'*) least=$((least - 1)) ;; esac
+[ "${level%%,*}" -ge "$least" ] || { echo "the quit save lost progress: $saved after $last"; exit 1; }
 
 "$bin" --log-level error sim --level 5 >/dev/null &
 pid=$!
@@ -34,3 +37,14 @@ wait $pid
 actual=$?
 # A fight that ended before the signal arrived exits 0.
 [ "$actual" -eq "$code" ] || [ "$actual" -eq 0 ] || { echo "sim: expected exit $code after SIG$signal, got $actual"; exit 1; }
+
+# `levels strength` ends its worker processes and leaves no scratch folder behind.
+mkdir "$work/tmp"
+TMPDIR="$work/tmp" "$bin" levels strength --seeds 1000 --workers 2 >/dev/null 2>&1 &
+pid=$!
+sleep 0.5
+kill -"$signal" $pid
+wait $pid
+actual=$?
+[ "$actual" -eq "$code" ] || { echo "levels strength: expected exit $code after SIG$signal, got $actual"; exit 1; }
+[ -z "$(ls -A "$work/tmp")" ] || { echo "levels strength left $(ls "$work/tmp") behind"; exit 1; }

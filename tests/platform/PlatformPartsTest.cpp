@@ -145,6 +145,7 @@ TEST(InputSource, EscapeIsTheBackKeyAndOnlyReadKeysMap) {
     EXPECT_EQ(platform::InputSource::KeyOf(SDLK_AC_BACK), engine::Key::Escape);
     EXPECT_EQ(platform::InputSource::KeyOf(SDLK_w), engine::Key::W);
     EXPECT_EQ(platform::InputSource::KeyOf(SDLK_F3), engine::Key::F3);
+    EXPECT_EQ(platform::InputSource::KeyOf(SDLK_RCTRL), engine::Key::Control);
     EXPECT_FALSE(platform::InputSource::KeyOf(SDLK_q).has_value());
 }
 

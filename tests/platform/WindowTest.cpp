@@ -28,6 +28,7 @@
 #include "game/gameplay/MergeChamp.h"
 #include "game/gameplay/MergeChampSlot.h"
 #include "game/gameplay/MergeDraw.h"
+#include "game/tools/MapMakerTool.h"
 #include "game/ui/GameTutorial.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UICardSlot.h"
@@ -285,3 +286,14 @@ TEST_F(Screenshots, ConsentDialog) {
 }
 
 }  // namespace
+
+// The level editor on the first level: the pickers, the list's buttons and the log panel.
+TEST_F(Screenshots, LevelEditor) {
+    MapMakerTool::writtenLevels.reset();
+    MapMakerTool::pickedLevel = 0;
+    game.World().LoadScene(scenes::kMapMakerToolScene);
+    game.Step(40);
+    const platform::Picture picture = game.Picture();
+    EXPECT_TRUE(window_testing::HasDrawnPixels(picture, 0.85f, 1.f)) << "the log panel";
+    EXPECT_TRUE(window_testing::MatchesReference(picture, "level_editor"));
+}
