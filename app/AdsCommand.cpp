@@ -9,7 +9,9 @@
 namespace app {
 
 void AdsCommand::AddOptions(CLI::App& subcommand) {
-    subcommand.add_subcommand("check", "Read ads.json of the data folder and print the settings");
+    CLI::App* check = subcommand.add_subcommand(
+        "check", "Read ads.json of the data folder and print the settings");
+    json_ = check->add_flag("--json")->description("Print the settings as a whole ads.json");
     subcommand.require_subcommand(1);
 }
 
@@ -19,6 +21,10 @@ int AdsCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& 
     if (!load.error.empty()) {
         err << folder << "/" << load.error << "\n";
         return kExitBrokenContent;
+    }
+    if (json_->count() > 0) {
+        out << sdk::AdSettingsJson(load.settings) << "\n";
+        return kExitOk;
     }
     if (load.fromFile)
         out << "Settings from " << folder << "/" << sdk::kAdSettingsFileName << ":\n";

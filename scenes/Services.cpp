@@ -12,6 +12,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/IStartupServices.h"
 #include "game/dialogs/InternetNotAvailable.h"
+#include "scenes/HouseAds.h"
 
 namespace scenes {
 namespace {
@@ -124,6 +125,7 @@ void MakeAdvertising(engine::World& world) {
                         {{SupportedPlatforms::Android, FUZZBOLT_ADS_APP_KEY, kBannerUnit,
                           kInterstitialUnit, kRewardedUnit}}}};
     CustomIronSource::ID_TEST_APP = FUZZBOLT_ADS_TEST_APP_KEY;
+    AddHouseAds(world);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ namespace scenes {
 // analytics service on an object that outlives every scene, with the build's settings
 // (collector, remote-configuration source, attribution key and app id); and the app-open
 // controller and the ad facade on another, set up for the house network with the build's keys
-// and the consent question. Nothing is started: the start-up sequence does that. Later calls do
-// nothing.
+// and the consent question, with the house ads' layer that shows what the ad networks put on
+// the screen. Nothing is started: the start-up sequence does that. Later calls do nothing.
 void MakeServices(engine::World& world);
 // The start-up sequence's way to the game's services, each reached through its singleton.
 std::unique_ptr<Orvane::IStartupServices> GameServices();

@@ -230,8 +230,7 @@ bool CustomIronSource::ShowInterstitial(std::function<void()> InterstitialClosed
     engine::Log::Info("Interstitial not available or not ready Capping-Time");
     if (InterstitialClosed)
         InterstitialClosed();
-    if (!busy)
-        RequestInterstitial();
+    RequestInterstitial();
     return false;
 }
 
@@ -432,7 +431,7 @@ void CustomIronSource::ImpressionDataReadyEvent(const sdk::ImpressionReport& rep
     engine::Log::Info("Ad revenue paid");
     const ImpressionData impression{report.country,   report.adNetwork, report.auctionId,
                                     report.placement, *report.revenue,  report.adUnit};
-    if (FirebaseManager* analytics = FirebaseManager::Instance())
+    if (FirebaseManager* analytics = GetWorld().FindObjectOfType<FirebaseManager>())
         analytics->LogEventUnGated("ad_Impression_ironsource",
                                    {{"ad_platform", std::string("IronSource")},
                                     {"ad_source", impression.NetworkName},

@@ -7,9 +7,9 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "game/ads/BaseAds.h"
+#include "sdk/ads/AdNetwork.h"
 
 namespace sdk {
-class AdNetwork;
 struct AdError;
 struct ImpressionReport;
 struct Reward;
@@ -58,7 +58,7 @@ public:
 
     // The network's test application key, used instead of the platform's key in test mode; a
     // setting of the build.
-    inline static std::string ID_TEST_APP = "house-test-app";
+    inline static std::string ID_TEST_APP = sdk::AdNetwork::kTestAppKey;
 
     // Seconds an interstitial waits behind the loading overlay before it shows.
     static constexpr float kInterstitialDelay = 0.5f;

@@ -227,6 +227,25 @@ private:
     std::string path_;
 };
 
+// Writes the fields of one format into a JSON object, as ads.json has them.
+class FieldWriter {
+public:
+    explicit FieldWriter(Json& object) : object_(object) {}
+
+    void Seconds(const char* key, double value, double) { object_[key] = value; }
+    void Percent(const char* key, double value) { object_[key] = value; }
+    void Count(const char* key, int value) { object_[key] = value; }
+    void Error(const char* key, const std::optional<AdErrorCode>& value, bool) {
+        object_[key] = value ? Json(AdErrorName(*value)) : Json(nullptr);
+    }
+    void Ecpm(const char* key, const std::optional<double>& value) {
+        object_[key] = value ? Json(*value) : Json(nullptr);
+    }
+
+private:
+    Json& object_;
+};
+
 bool CheckLength(const AdFormatSettings& format, AdFormat kind, const std::string& path,
                  std::string& error) {
     if (kind == AdFormat::Interstitial || kind == AdFormat::AppOpen)
@@ -255,8 +274,8 @@ bool ReadFormat(const Json& object, const std::string& path, AdFormat kind,
             !engine::Browser::IsOpenable("http://" + id)) {
             error = path +
                     "units: a unit identifier must be 1 to 100 printable characters "
-                    "without spaces, not \"" +
-                    engine::Printable(id) + "\"";
+                    "without spaces, not " +
+                    Shown(Json(id));
             return false;
         }
         if (!entry.is_object()) {
@@ -390,6 +409,24 @@ std::string DescribeAdSettings(const AdSettings& settings) {
         VisitFormat(printer, unit, AdFormat::AppOpen);
     }
     return out.str();
+}
+
+std::string AdSettingsJson(const AdSettings& settings) {
+    Json document = {{"seed", settings.seed},
+                     {"startSeconds", settings.startSeconds},
+                     {"loadTimeoutSeconds", settings.loadTimeoutSeconds},
+                     {"link", settings.link}};
+    for (AdFormat kind : kFormats) {
+        Json& format = document[std::string(AdFormatName(kind))] = Json::object();
+        FieldWriter writer(format);
+        VisitFormat(writer, settings.Of(kind), kind);
+    }
+    Json& units = document["appOpen"]["units"] = Json::object();
+    for (const auto& [id, unit] : settings.appOpenUnits) {
+        FieldWriter writer(units[id] = Json::object());
+        VisitFormat(writer, unit, AdFormat::AppOpen);
+    }
+    return document.dump(2);
 }
 
 }  // namespace sdk

@@ -85,5 +85,7 @@ AdSettingsLoad LoadAdSettings(const std::filesystem::path& dataFolder);
 std::optional<AdSettings> ParseAdSettings(std::string_view text, std::string& error);
 // Every setting as one "key: value" line, in the keys of ads.json.
 std::string DescribeAdSettings(const AdSettings& settings);
+// Every setting as an ads.json that reads back as the same settings.
+std::string AdSettingsJson(const AdSettings& settings);
 
 }  // namespace sdk

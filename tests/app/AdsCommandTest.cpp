@@ -35,6 +35,15 @@ TEST(AdsCommand, PrintsTheSettingsOrNamesTheRefusedField) {
     EXPECT_NE(fuzzbolt.out.str().find("\nappOpen.units.tier-1.loadError: no_fill (101)\n"),
               std::string::npos);
 
+    // --json writes a whole ads.json that reads back as the same settings.
+    ASSERT_EQ(fuzzbolt.Run({"ads", "check", "--json", "--data-dir", dir}), kExitOk);
+    const std::string whole = fuzzbolt.out.str();
+    ASSERT_EQ(fuzzbolt.Run({"ads", "check", "--data-dir", dir}), kExitOk);
+    const std::string listed = fuzzbolt.out.str();
+    std::ofstream(data / "ads.json") << whole;
+    ASSERT_EQ(fuzzbolt.Run({"ads", "check", "--data-dir", dir}), kExitOk) << fuzzbolt.err.str();
+    EXPECT_EQ(fuzzbolt.out.str(), listed);
+
     std::ofstream(data / "ads.json") << R"({"interstitial": {"latencySeconds": -2}})";
     EXPECT_EQ(fuzzbolt.Run({"ads", "check", "--data-dir", dir}), kExitBrokenContent);
     EXPECT_EQ(fuzzbolt.err.str(),

@@ -43,6 +43,10 @@ using window_testing::ChildProcess;
 using window_testing::VirtualDisplay;
 
 constexpr glm::ivec2 kWindow{540, 960};
+// The tutorial, the bonus level and the settings are played in the game without
+// advertisements: the consent question and the interstitials would stand in their way, and
+// the advertising has its own end-to-end test.
+const std::vector<std::string> kQuietGame{"--no-ads"};
 // The 0-based level after whose win the first bonus level is offered.
 constexpr int kBonusAfter = 4;
 
@@ -162,7 +166,7 @@ TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
     VirtualDisplay screen(kWindow.x, kWindow.y);
     ASSERT_TRUE(screen.Available());
     testing_support::TempDir data;
-    const auto playing = window_testing::StartPlaying(data.Path());
+    const auto playing = window_testing::StartPlaying(data.Path(), kQuietGame);
     ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
@@ -231,7 +235,7 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
                     R"("tut_first_buy_unit":{"int":1},"tut_second_buy_unit":{"int":1},)"
                     R"("tut_first_merge":{"int":1},"last_rate_level":{"int":5}})";
     }
-    const auto playing = window_testing::StartPlaying(data.Path());
+    const auto playing = window_testing::StartPlaying(data.Path(), kQuietGame);
     ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
@@ -308,7 +312,7 @@ TEST(EndToEnd, SoundSwitchedOffInTheSettingsStaysOffAfterQuittingWithTheBackKey)
     ASSERT_TRUE(screen.Available());
     testing_support::TempDir data;
     {
-        const auto playing = window_testing::StartPlaying(data.Path());
+        const auto playing = window_testing::StartPlaying(data.Path(), kQuietGame);
         ASSERT_TRUE(playing->Started());
         Xdotool({"mousemove", At(layout.settings.x), At(layout.settings.y), "click", "1", "sleep",
                  "1"});
@@ -325,7 +329,7 @@ TEST(EndToEnd, SoundSwitchedOffInTheSettingsStaysOffAfterQuittingWithTheBackKey)
         EXPECT_EQ(playing->Wait(std::chrono::seconds(10)), 0)
             << window_testing::ReadFile(data / "stderr.txt");
     }
-    const auto again = window_testing::StartPlaying(data.Path());
+    const auto again = window_testing::StartPlaying(data.Path(), kQuietGame);
     Xdotool(
         {"mousemove", At(layout.settings.x), At(layout.settings.y), "click", "1", "sleep", "1"});
     EXPECT_FALSE(LooksOn(window_testing::XServer::ScreenShot(screen.Name(), kWindow), layout.sound))

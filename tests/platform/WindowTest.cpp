@@ -94,7 +94,7 @@ TEST(PlayCommand, SigtermQuitsCleanlyWithTheQuitSave) {
     VirtualDisplay display(540, 960);
     ASSERT_TRUE(display.Available());
     testing_support::TempDir data;
-    const auto playing = window_testing::StartPlaying(data.Path());
+    const auto playing = window_testing::StartPlaying(data.Path(), {"--no-ads"});
     ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
     std::filesystem::remove(data / "gamesave.gd");

@@ -60,11 +60,13 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data) {
-    auto game = std::make_unique<ChildProcess>(
-        std::vector<std::string>{FUZZBOLT_BINARY, "--data-dir", data.string(), "play", "--mute",
-                                 "--no-ads"},
-        std::vector<std::string>{}, data / "stderr.txt");
+std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data,
+                                           const std::vector<std::string>& options) {
+    std::vector<std::string> command{FUZZBOLT_BINARY, "--data-dir", data.string(), "play",
+                                     "--mute"};
+    command.insert(command.end(), options.begin(), options.end());
+    auto game =
+        std::make_unique<ChildProcess>(command, std::vector<std::string>{}, data / "stderr.txt");
     // The game opens on the loading screen, whose last step comes just before the level; the
     // level's scene root announces its start.
     const auto levelStarted = [&data] {

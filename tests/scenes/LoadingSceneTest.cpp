@@ -46,7 +46,12 @@ constexpr double kFrame = 1.0 / 60.0;
 struct Start : scenes_testing::Game {
     double fullAt = -1;  // real time at which the loading bar filled
 
-    explicit Start(bool returning = true) {
+    // `ads` is the house network's ads.json for the run, when given.
+    explicit Start(bool returning = true, const std::string& ads = "") {
+        if (!ads.empty()) {
+            std::filesystem::create_directories(world.PersistentDataPath());
+            std::ofstream(world.PersistentDataPath() / "ads.json") << ads;
+        }
         if (returning) {
             world.Settings().SetInt(Orvane::ConsentDialog::ACCEPT_CONSENT, 0);
             world.Settings().SetInt(Orvane::ConsentDialog::CAN_SHOW_CONSENT, 1);
@@ -153,10 +158,9 @@ TEST(LoadingScene, AFirstStartAsksTheConsentQuestionOverItAndTheLevelWaitsForThe
 // The house network's app-open unit answers within a third of a second here, so an
 // advertisement is ready when the load of Main has been held at 0.9.
 TEST(LoadingScene, AnAppOpenAdReadyAtTheHeldLoadIsShownAtOnceAndTheLevelComesWhenItCloses) {
-    Start start;
-    std::ofstream(start.headless.DataDir() / "data" / "ads.json")
-        << R"({"startSeconds": 0.1, "appOpen": {"latencySeconds": 0.1, "lengthSeconds": 4,)"
-           R"( "closableAfterSeconds": 0.2}})";
+    Start start(true,
+                R"({"startSeconds": 0.1, "appOpen": {"latencySeconds": 0.1, "lengthSeconds": 4,)"
+                R"( "closableAfterSeconds": 0.2}})");
     while (!start.AdShown() && start.world.GetTime().RealTime() < 10)
         start.Step();
     ASSERT_NE(start.AdShown(), nullptr);
@@ -177,10 +181,8 @@ TEST(LoadingScene, AnAppOpenAdReadyAtTheHeldLoadIsShownAtOnceAndTheLevelComesWhe
 // throttled and analytics stays not ready for the run: the start goes on without it at once.
 // (No app-open advertisement fills here, so the bar alone says when the level comes.)
 TEST(LoadingScene, AThrottledRemoteConfigurationLetsTheStartGoOnWithoutAnalyticsAtOnce) {
-    Start start;
-    const std::filesystem::path data = start.headless.DataDir() / "data";
-    std::filesystem::create_directories(data);
-    std::ofstream(data / "ads.json") << R"({"appOpen": {"fillPercent": 0}})";
+    Start start(true, R"({"appOpen": {"fillPercent": 0}})");
+    const std::filesystem::path data = start.world.PersistentDataPath();
     std::ofstream(data / "tuning.json") << R"({"ad_capping_time": 30})";
     const auto anHourAgo = std::chrono::duration_cast<std::chrono::milliseconds>(
                                std::chrono::system_clock::now().time_since_epoch())

@@ -8,6 +8,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Template.h"
 #include "game/core/AdSwitches.h"
+#include "game/core/ApplicationStart.h"
 #include "game/dialogs/AdsNotAvailable.h"
 #include "game/dialogs/ConsentDialog.h"
 #include "game/dialogs/DialogManager.h"
@@ -41,6 +42,7 @@ engine::Template<engine::SceneObject> Plain(const std::string& name) {
 }  // namespace
 
 AdsWorld::AdsWorld() {
+    Orvane::ApplicationStart::OnStartBeforeSceneLoad(World());
     // The notices are the game's persistent singletons; an earlier world's went with it.
     engine::SceneObject& notices = World().CreateObject("Notices");
     notices.MarkSurviveSceneLoads();
@@ -60,7 +62,8 @@ AdsWorld::AdsWorld() {
 );
 }
 
-void AdsWorld::Start(const std::string& adsJson, bool consentFlow, bool adsOn) {
+void AdsWorld::Start(const std::string& adsJson, bool consentFlow, bool adsOn,
+                     const std::function<void(Advertisements&)>& setUp) {
     nlohmann::json script = kQuick;
     script.merge_patch(nlohmann::json::parse(adsJson));
     const std::filesystem::path folder = World().PersistentDataPath();
@@ -82,6 +85,8 @@ void AdsWorld::Start(const std::string& adsJson, bool consentFlow, bool adsOn) {
     ads->advertisers = {{nullptr,
                          SupportedAdvertisers::IronSource,
                          {{SupportedPlatforms::Android, "app", "banner", "inter", "rewarded"}}}};
+    if (setUp)
+        setUp(*ads);
     // As at start-up: with advertising off neither is started.
     if (!adsOn)
         return;

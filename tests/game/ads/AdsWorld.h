@@ -22,7 +22,8 @@ public:
     // Writes ads.json (over the quick defaults), switches advertising on or off and sets up
     // the facade and the app-open controller as the loading screen does (starting them only
     // with advertising on).
-    void Start(const std::string& adsJson = "{}", bool consentFlow = false, bool adsOn = true);
+    void Start(const std::string& adsJson = "{}", bool consentFlow = false, bool adsOn = true,
+               const std::function<void(Orvane::Ads::Advertisements&)>& setUp = nullptr);
     // Steps frames until the condition holds; false when it does not within the seconds.
     bool StepUntil(const std::function<bool()>& condition, double seconds = 60);
     // Steps frames for this many seconds of (fixed) real time.

@@ -356,3 +356,91 @@ TEST(Advertisements, CanShowConsentIsStoredAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// However a full-screen advertisement ends, the game's time runs again and the app-open
+// advertisements may come back: the adapter gone during the show or during the half second
+// before it, a scene loaded or the game paused and resumed in that half second.
+TEST(Advertisements, EveryEndingOfAFullScreenAdvertisementGivesTheGameBack) {
+    enum class Ending { AdapterGoneMidShow, AdapterGoneBeforeShow, SceneLoad, PauseAndResume };
+    for (const Ending ending : {Ending::AdapterGoneMidShow, Ending::AdapterGoneBeforeShow,
+                                Ending::SceneLoad, Ending::PauseAndResume}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        ads_testing::AdsWorld world;
+        world.Start();
+        ASSERT_TRUE(world.WaitForFill());
+        world.Ads().ShowInterstitial(nullptr, "", true);
+        world.StepSeconds(0.2);
+        auto* adapter = world.Ads().GetSceneObject().GetComponent<Orvane::Ads::CustomIronSource>();
+        switch (ending) {
+            case Ending::AdapterGoneMidShow:
+                world.StepSeconds(0.5);
+                ASSERT_EQ(world.TimeScale(), 0.f);
+                adapter->Destroy();
+                break;
+            case Ending::AdapterGoneBeforeShow:
+                adapter->Destroy();
+                break;
+            case Ending::SceneLoad:
+                world.headless.LoadScene("Next", [](engine::Scene&) {});
+                ASSERT_TRUE(world.CloseWhenClosable());
+                break;
+            case Ending::PauseAndResume:
+                world.World().SetAppPaused(true);
+                world.StepSeconds(0.5);
+                world.World().SetAppPaused(false);
+                ASSERT_TRUE(world.CloseWhenClosable());
+                break;
+        }
+        world.StepSeconds(8);
+        EXPECT_EQ(world.TimeScale(), 1.f);
+        EXPECT_FALSE(world.ResumeFromAds());
+        EXPECT_FALSE(world.LoadingShown());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Both mediation kinds attach the one adapter with the network's entry; the others attach none.
+TEST(Advertisements, TheAdapterFollowsTheKindOfAdvertiser) {
+    using Orvane::Ads::SupportedAdvertisers;
+    struct Case {
+        SupportedAdvertisers kind;
+        bool adapter;
+        bool warned;
+    };
+    for (const Case c : {Case{SupportedAdvertisers::IronSource, true, false},
+                         Case{SupportedAdvertisers::AppLovin, true, false},
+                         Case{SupportedAdvertisers::Admob, false, false},
+                         Case{SupportedAdvertisers::None, false, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        ads_testing::AdsWorld world;
+        world.Start("{}", false, true, [&](Advertisements& ads) { ads.typeAdvertiser = c.kind; });
+        EXPECT_TRUE(world.Ads().initialized);
+        EXPECT_EQ(world.Ads().SelectedAdvertiser() != nullptr, c.adapter);
+        EXPECT_EQ(
+            world.Log().Contains(LogLevel::Warning,
+                                 "Orvane - Failed to Set up Mobile Ads - UnKnow type Advertiser"),
+            c.warned);
+        EXPECT_EQ(world.WaitForFill(), c.adapter);
+    }
+}
+
+// Test mode starts the network with its test key, which the network marks its ads for.
+TEST(Advertisements, TestModeUsesTheTestKey) {
+    ads_testing::AdsWorld world;
+    world.Start("{}", false, true, [](Advertisements& ads) {
+        ads.isTestAds = true;
+        ads.enableDebugger = true;
+    });
+    ASSERT_TRUE(world.WaitForFill());
+    EXPECT_TRUE(world.Log().Contains(LogLevel::Info, "IronSource plugin Version: 1.0.0"));
+    ASSERT_TRUE(world.Ads().ShowRewardedVideo(nullptr, "BuyUnit"));
+    ASSERT_TRUE(world.StepUntil([&] { return world.Screen().Showing() != nullptr; }));
+    EXPECT_TRUE(world.Screen().Showing()->testMode);
+}
+
+}  // namespace
