@@ -60,6 +60,40 @@ void BM_BattleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrame)->Arg(2)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
 
+// One iteration is a frame of the fight `bench/fight-instructions` counts: `sim --level 20`,
+// fifteen champions of level 6 a side (melee and ranged in turn), from the start button to the
+// filled result panel. "frames_per_second" is the rate at which that fight runs headless.
+void BM_FullBoardFightFrame(benchmark::State& state) {
+    std::unique_ptr<engine::World> world;
+    // A fresh game at the fight's start; the fight is fought again whenever it has ended.
+    const auto restart = [&] {
+        world.reset();
+        world = StartGame();
+        Kelm::SaveLoad::SaveFile().curGameLevel = 20;
+        Kelm::SaveLoad::SaveFile().player_board = Board(15, 6);
+        world->LoadScene(scenes::kMainScene);
+        GPMerge& mode = *world->FindObjectOfType<GPMerge>();
+        mode.isTest = true;
+        mode.testGLD = Board(15, 6);
+        world->Step(2);
+        GPExecutor::Instance()->StartGame();
+        return &mode;
+    };
+    GPMerge* mode = restart();
+    for (auto _ : state) {
+        if (!mode->IsGameStared()) {
+            state.PauseTiming();
+            mode = restart();
+            state.ResumeTiming();
+        }
+        world->Step();
+    }
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    engine::Log::SetEnabled(true);
+}
+BENCHMARK(BM_FullBoardFightFrame)->Unit(benchmark::kMicrosecond);
+
 // One iteration is a whole fight of fifteen against fifteen, from the start button to the
 // filled result panel; "speedup" is simulated game time over the wall time it took.
 void BM_WholeFight15v15(benchmark::State& state) {

@@ -106,6 +106,7 @@ void Animator::OnDisable() {
 
 void Animator::Start() {
     behaviours_.clear();
+    timedTransitions_.clear();
     current_ = -1;
     time_ = 0;
     fresh_ = false;
@@ -117,6 +118,13 @@ void Animator::Start() {
         for (const StateBehaviourRecipe& recipe : state.behaviours)
             if (auto made = recipe())
                 own.push_back(std::move(made));
+        auto& timed = timedTransitions_.emplace_back();
+        for (const AnimatorTransition& transition : controller_->AnyStateTransitions())
+            if (transition.exitTime)
+                timed.push_back({&transition, true});
+        for (const AnimatorTransition& transition : state.transitions)
+            if (transition.exitTime)
+                timed.push_back({&transition, false});
     }
     if (controller_->DefaultState() >= 0)
         ChangeState(controller_->DefaultState(), 0);
@@ -271,18 +279,24 @@ void Animator::Update(float frameSeconds) {
 }
 
 const AnimatorTransition* Animator::PickTransition() const {
+    const auto leaves = [&](const AnimatorTransition& transition) {
+        return transition.canTransitionToSelf || transition.to != current_;
+    };
     // Settled: nothing but time has changed since the last look found no way out, so only a
     // transition waiting for its exit time can open now.
-    const bool onlyExitTimes = settled_;
-    auto due = [&](const AnimatorTransition& transition) {
-        return (!onlyExitTimes || transition.exitTime) && Holds(transition);
-    };
-    settled_ = false;
+    if (settled_) {
+        for (const TimedTransition& timed : timedTransitions_[static_cast<std::size_t>(current_)])
+            if ((!timed.fromAnyState || leaves(*timed.transition)) && Holds(*timed.transition)) {
+                settled_ = false;
+                return timed.transition;
+            }
+        return nullptr;
+    }
     for (const AnimatorTransition& transition : controller_->AnyStateTransitions())
-        if ((transition.canTransitionToSelf || transition.to != current_) && due(transition))
+        if (leaves(transition) && Holds(transition))
             return &transition;
     for (const AnimatorTransition& transition : CurrentState()->transitions)
-        if (due(transition))
+        if (Holds(transition))
             return &transition;
     settled_ = true;
     return nullptr;
@@ -394,8 +408,11 @@ void Animator::FireKeys(std::uint64_t generation) {
 void Animator::NotifyUpdate(std::uint64_t generation) {
     if (generation_ != generation || current_ < 0)
         return;
+    const auto& behaviours = behaviours_[static_cast<std::size_t>(current_)];
+    if (behaviours.empty())
+        return;
     const StateInfo info = Info();
-    for (const auto& behaviour : behaviours_[static_cast<std::size_t>(current_)]) {
+    for (const auto& behaviour : behaviours) {
         behaviour->OnStateUpdate(*this, info);
         if (generation_ != generation)
             return;

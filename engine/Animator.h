@@ -94,6 +94,11 @@ private:
         int state;
         float normalizedTime;
     };
+    // A transition that waits for an exit time, as PickTransition meets it from a state.
+    struct TimedTransition {
+        const AnimatorTransition* transition;
+        bool fromAnyState;
+    };
     using NameSet = std::set<std::string, std::less<>>;
 
     friend class FrameStepper<Animator>;
@@ -122,6 +127,9 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<AnimatorValue> values_;                                     // per parameter
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // per state
+    // Per state, in the order PickTransition checks them: the only transitions that can open
+    // while the animator is settled.
+    std::vector<std::vector<TimedTransition>> timedTransitions_;
     int current_ = -1;
     double time_ = 0;               // clip seconds since entering, growing over loops
     bool fresh_ = false;            // entered since the last advance: keys at the start time fire

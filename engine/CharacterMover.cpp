@@ -52,7 +52,7 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
         return CollisionFlags::None;
     }
     const WorldShape start = CachedShape();
-    const std::vector<const WorldShape*> obstacles = Obstacles(start, glm::length(motion));
+    FindObstacles(start, glm::length(motion));
     const float stepLength = std::max(start.radius * 0.5f, kShortestStep);
     const float wanted = std::ceil(glm::length(motion) / stepLength);
     const int steps = wanted >= kMostSteps ? kMostSteps : std::max(1, static_cast<int>(wanted));
@@ -64,7 +64,7 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     for (int i = 0; i < steps; ++i) {
         glm::vec3 next = offset + step;
         // Wedged between colliders that push it back and forth: stay where it was last free.
-        if (!ResolveOverlaps(obstacles, start, next, step, flags))
+        if (!ResolveOverlaps(start, next, step, flags))
             break;
         offset = next;
     }
@@ -73,10 +73,9 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
     return flags;
 }
 
-std::vector<const WorldShape*> CharacterMover::Obstacles(const WorldShape& start,
-                                                         float travel) const {
+void CharacterMover::FindObstacles(const WorldShape& start, float travel) {
     const Physics& physics = GetWorld().GetService<Physics>();
-    std::vector<const WorldShape*> obstacles;
+    obstacles_.clear();
     for (const Collider* other : physics.SolidCollidersMeeting(Layer())) {
         // Only what the capsule can reach on this move matters; colliders on the mover's own
         // object and below it travel with it.
@@ -85,17 +84,15 @@ std::vector<const WorldShape*> CharacterMover::Obstacles(const WorldShape& start
         const WorldShape& shape = other->CachedShape();
         if (MayTouch(start, shape, travel + kSkin) &&
             !IsWithin(other->GetSceneObject(), GetSceneObject()))
-            obstacles.push_back(&shape);
+            obstacles_.push_back(&shape);
     }
-    return obstacles;
 }
 
-bool CharacterMover::ResolveOverlaps(const std::vector<const WorldShape*>& obstacles,
-                                     const WorldShape& start, glm::vec3& offset, glm::vec3& step,
+bool CharacterMover::ResolveOverlaps(const WorldShape& start, glm::vec3& offset, glm::vec3& step,
                                      CollisionFlags& flags) const {
     for (int round = 0; round < kPushRounds; ++round) {
         bool pushed = false;
-        for (const WorldShape* each : obstacles) {
+        for (const WorldShape* each : obstacles_) {
             const WorldShape& obstacle = *each;
             const WorldShape shape = Translated(start, offset);
             if (!MayTouch(shape, obstacle, 0.f))
@@ -115,7 +112,7 @@ bool CharacterMover::ResolveOverlaps(const std::vector<const WorldShape*>& obsta
             return true;
     }
     const WorldShape shape = Translated(start, offset);
-    return std::none_of(obstacles.begin(), obstacles.end(), [&](const WorldShape* obstacle) {
+    return std::none_of(obstacles_.begin(), obstacles_.end(), [&](const WorldShape* obstacle) {
         return MayTouch(shape, *obstacle, 0.f) && Separate(shape, *obstacle).distance < -kSkin;
     });
 }

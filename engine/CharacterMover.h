@@ -30,10 +30,13 @@ public:
     CollisionFlags Move(const glm::vec3& motion);
 
 private:
-    // The cached shapes (stable for the move) of what the capsule can reach on it.
-    std::vector<const WorldShape*> Obstacles(const WorldShape& start, float travel) const;
-    bool ResolveOverlaps(const std::vector<const WorldShape*>& obstacles, const WorldShape& start,
-                         glm::vec3& offset, glm::vec3& step, CollisionFlags& flags) const;
+    // Gathers into obstacles_ the cached shapes (stable for the move) of what the capsule can
+    // reach on it.
+    void FindObstacles(const WorldShape& start, float travel);
+    bool ResolveOverlaps(const WorldShape& start, glm::vec3& offset, glm::vec3& step,
+                         CollisionFlags& flags) const;
+
+    std::vector<const WorldShape*> obstacles_;  // of the move going on; kept to spare allocations
 };
 
 }  // namespace engine

@@ -346,13 +346,9 @@ std::optional<Ray> UnitRay(const Ray& ray) {
     return Ray{ray.origin, ray.direction / length};
 }
 
-const WorldShape& Collider::CachedShape() const {
-    const std::uint64_t version = GetTransform().Version();
-    if (cachedVersion_ != version) {
-        cachedShape_ = Shape();
-        cachedVersion_ = version;
-    }
-    return cachedShape_;
+void Collider::Reshape(std::uint64_t version) const {
+    cachedShape_ = Shape();
+    cachedVersion_ = version;
 }
 
 bool Collider::IsHeard() const {

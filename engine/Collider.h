@@ -8,6 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Ray.h"
+#include "engine/Transform.h"
 
 namespace engine {
 
@@ -79,7 +80,11 @@ public:
     // The shape placed in the world now.
     virtual WorldShape Shape() const = 0;
     // The same, kept until the transform or the shape's settings change.
-    const WorldShape& CachedShape() const;
+    const WorldShape& CachedShape() const {
+        if (const std::uint64_t version = GetTransform().Version(); cachedVersion_ != version)
+            Reshape(version);
+        return cachedShape_;
+    }
     // Casts a ray against this collider only (never hit while it does not take part); a ray
     // starting inside it does not hit it.
     std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) const;
@@ -96,6 +101,8 @@ protected:
 
 private:
     static constexpr std::uint64_t kNoShape = ~std::uint64_t{0};
+    // Works the cached shape out again, for the transform at this version.
+    void Reshape(std::uint64_t version) const;
     mutable WorldShape cachedShape_;
     mutable std::uint64_t cachedVersion_ = kNoShape;  // the transform version it was made at
     mutable bool heard_ = false;

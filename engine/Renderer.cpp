@@ -14,9 +14,7 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
     own_.reset();
 }
 
-Material& Renderer::GetMaterial() {
-    if (own_)
-        return *own_;
+Material& Renderer::MakeOwnMaterial() {
     if (shared_) {
         own_ = std::make_unique<Material>(*shared_);
     } else {

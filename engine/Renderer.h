@@ -21,7 +21,7 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material);
     // This renderer's own material, copied from the shared one on first use; later writes
     // touch only the copy. Without a shared material the copy starts empty (and a warning).
-    Material& GetMaterial();
+    Material& GetMaterial() { return own_ ? *own_ : MakeOwnMaterial(); }
     // True once GetMaterial has made the renderer's own copy.
     bool HasOwnMaterial() const { return own_ != nullptr; }
     // What the window draws with: the own copy if made, else the shared one (maybe nullptr).
@@ -33,6 +33,8 @@ protected:
     Renderer();
 
 private:
+    Material& MakeOwnMaterial();
+
     std::shared_ptr<Material> shared_;
     std::unique_ptr<Material> own_;
 };

@@ -133,6 +133,8 @@ private:
             child->CollectInChildren(found, includeInactive);
     }
 
+    static constexpr std::size_t kNotDetaching = ~std::size_t{0};
+
     World& world_;
     Scene* scene_;
     Transform transform_;
@@ -141,6 +143,8 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+    // Its place in the pre-order of a subtree the world is deleting; kNotDetaching otherwise.
+    std::size_t detachRank_ = kNotDetaching;
 };
 
 // A hand-made view rather than a ranges adaptor: every compiler the project supports builds it

@@ -14,7 +14,7 @@ Transform* Transform::Parent() const {
 }
 
 void Transform::MarkMoved() {
-    changedAt_ = ++changeCount_;
+    changedAt_ = changeCount_.fetch_add(1, std::memory_order_relaxed) + 1;
     MarkStale();
 }
 
@@ -26,10 +26,7 @@ void Transform::MarkStale() {
         child->GetTransform().MarkStale();
 }
 
-std::uint64_t Transform::Version() const {
-    // Kept world values mean nothing above has changed since they were worked out.
-    if (!stale_)
-        return worldChangedAt_;
+std::uint64_t Transform::StaleVersion() const {
     std::uint64_t latest = changedAt_;
     for (const Transform* above = Parent(); above; above = above->Parent())
         latest = std::max(latest, above->changedAt_);

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <atomic>
 #include <cstdint>
 
 namespace engine {
@@ -88,9 +89,14 @@ public:
     // transform or of any above it, so what is worked out from the pose can be kept until it
     // is: the latest change stamp along the parent chain (changes are stamped from one rising
     // count, so a change anywhere above gives a number never reported before).
-    std::uint64_t Version() const;
+    std::uint64_t Version() const {
+        // Kept world values mean nothing above has changed since they were worked out.
+        return stale_ ? StaleVersion() : worldChangedAt_;
+    }
 
 private:
+    // Version of a stale transform: the latest stamp up the parent chain.
+    std::uint64_t StaleVersion() const;
     // Brings the kept world values up to date.
     void Refresh() const {
         if (stale_)
@@ -114,7 +120,8 @@ private:
     // the latest such stamp along the parent chain as of the kept world values.
     std::uint64_t changedAt_ = 0;
     mutable std::uint64_t worldChangedAt_ = 0;
-    inline static std::uint64_t changeCount_ = 0;
+    // Shared by the worlds of every thread (fights may run side by side), so atomic.
+    inline static std::atomic<std::uint64_t> changeCount_ = 0;
 };
 
 // The rotation whose forward (+z) points along the direction, with the given up; identity for

@@ -18,6 +18,14 @@ void PreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
         PreOrder(*child, out);
 }
 
+// The same, passing by the subtrees of children that are switched off themselves.
+void ActivePreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
+    out.push_back(&object);
+    for (SceneObject* child : object.Children())
+        if (child->IsActiveSelf())
+            ActivePreOrder(*child, out);
+}
+
 }  // namespace
 
 World::World(WorldConfig config) : config_(std::move(config)) {
@@ -383,26 +391,19 @@ void World::SleepComponent(Behaviour& behaviour) {
 }
 
 void World::ActivationChanged(SceneObject& object, bool active) {
+    // Gathered first, as the steps may change the hierarchy.
     std::vector<SceneObject*> affected;
-    std::vector<SceneObject*> pending{&object};
-    // Pre-order, skipping subtrees that are switched off themselves.
-    while (!pending.empty()) {
-        SceneObject* each = pending.back();
-        pending.pop_back();
-        affected.push_back(each);
-        for (auto it = each->children_.rbegin(); it != each->children_.rend(); ++it)
-            if ((*it)->activeSelf_)
-                pending.push_back(*it);
-    }
+    ActivePreOrder(object, affected);
     for (SceneObject* each : affected) {
-        // A copy: waking a behaviour may attach others.
-        const auto attached = each->Components();
-        const std::vector<Behaviour*> components(attached.begin(), attached.end());
-        for (Behaviour* component : components) {
+        // Waking a behaviour may attach others, which wake on their own; none is taken off the
+        // list before the frame ends, so the first `count` stay where they are.
+        const std::size_t count = each->components_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            Behaviour& component = *each->components_[i];
             if (active)
-                WakeComponent(*component);
+                WakeComponent(component);
             else
-                SleepComponent(*component);
+                SleepComponent(component);
         }
     }
 }
@@ -465,16 +466,25 @@ void World::DetachFromScene(SceneObject& object) {
     for (SceneObject* each : subtree)
         for (Behaviour* component : each->Components())
             component->StopAllRoutines();
-    // Delete deepest first so no object outlives its parent.
+    // Taken out of the scene in one pass over its objects (a whole scene unloads in time linear
+    // in its size), the others keeping their order ...
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        subtree[i]->detachRank_ = i;
     std::vector<std::unique_ptr<SceneObject>> doomed;
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        auto owned = std::find_if(scene.objects_.begin(), scene.objects_.end(),
-                                  [&](const auto& each) { return each.get() == *it; });
-        if (owned != scene.objects_.end()) {
-            doomed.push_back(std::move(*owned));
-            scene.objects_.erase(owned);
-        }
+    auto kept = scene.objects_.begin();
+    for (auto& each : scene.objects_) {
+        if (each->detachRank_ != SceneObject::kNotDetaching)
+            doomed.push_back(std::move(each));
+        else
+            *kept++ = std::move(each);
     }
+    scene.objects_.erase(kept, scene.objects_.end());
+    // ... and deleted deepest first, so no object outlives its parent.
+    std::sort(doomed.begin(), doomed.end(),
+              [](const auto& a, const auto& b) { return a->detachRank_ > b->detachRank_; });
+    // One the scene did not own is left as it was, unmarked.
+    for (SceneObject* each : subtree)
+        each->detachRank_ = SceneObject::kNotDetaching;
     StructureChanged();
     doomed.clear();
 }

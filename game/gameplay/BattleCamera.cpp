@@ -71,8 +71,8 @@ bool BattleCamera::Fighting() const {
     return mode && (mode->IsGameStared() || !mode->allChamps.empty());
 }
 
-std::vector<glm::vec3> BattleCamera::Subject() const {
-    std::vector<glm::vec3> points;
+void BattleCamera::Subject(std::vector<glm::vec3>& points) const {
+    points.clear();
     if (!Fighting()) {
         for (const auto& board : {playerBoard, enemyBoard}) {
             if (!board)
@@ -87,7 +87,7 @@ std::vector<glm::vec3> BattleCamera::Subject() const {
                     points.push_back(at + rim);
             }
         }
-        return points;
+        return;
     }
     glm::vec3 low(std::numeric_limits<float>::infinity());
     glm::vec3 high(-std::numeric_limits<float>::infinity());
@@ -108,21 +108,20 @@ std::vector<glm::vec3> BattleCamera::Subject() const {
         }
     }
     if (points.empty())
-        return points;
+        return;
     // Never closer than the closest field: widen the ground the view takes around the crowd.
     const glm::vec3 centre = 0.5f * (low + high);
     const float half = 0.5f * closestField;
     points.push_back({std::min(low.x, centre.x - half), 0.f, std::min(low.z, centre.z - half)});
     points.push_back({std::max(high.x, centre.x + half), 0.f, std::max(high.z, centre.z + half)});
-    return points;
 }
 
-glm::vec3 BattleCamera::Goal() const {
+glm::vec3 BattleCamera::Goal() {
     const engine::Transform& pose = GetTransform();
-    const std::vector<glm::vec3> points = Subject();
-    if (points.empty() || !camera)
+    Subject(subject);
+    if (subject.empty() || !camera)
         return pose.Position();
-    return FramingPosition(points, pose.Rotation(), camera->FieldOfView(), camera->Aspect(),
+    return FramingPosition(subject, pose.Rotation(), camera->FieldOfView(), camera->Aspect(),
                            Fighting() ? fightBand : boardsBand);
 }
 

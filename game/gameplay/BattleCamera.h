@@ -38,8 +38,9 @@ public:
                                      const glm::quat& rotation, float fovDegrees, float aspect,
                                      const ViewBand& band);
 
-    // The points the view keeps in sight now: both boards before the fight, the fighters in it.
-    std::vector<glm::vec3> Subject() const;
+    // The points the view keeps in sight now: both boards before the fight, the fighters in it;
+    // written over `points`.
+    void Subject(std::vector<glm::vec3>& points) const;
 
     engine::Ref<GPMerge> mode;
     engine::Ref<MergeChamp> playerBoard;
@@ -60,8 +61,9 @@ protected:
 
 private:
     // Where the camera should stand for the subject now.
-    glm::vec3 Goal() const;
+    glm::vec3 Goal();
     bool Fighting() const;
 
     engine::Ref<engine::Camera> camera;
+    std::vector<glm::vec3> subject;  // Goal's points, kept so a frame allocates nothing
 };

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -109,17 +110,25 @@ void Champion::Stop() {
 
 void Champion::SetTarget(Champion& t) {
     target = t;
+    HearDeathOf(t);
+}
+
+void Champion::HearDeathOf(Champion& t) {
     // One subscription per candidate is enough: the handler lets go of the target however often
     // it runs, and re-adding every scan would grow the list by a listener per frame.
-    if (!t.onDead.HasListener(this, &Champion::TargetIsDead))
-        t.onDead.AddListener(this, &Champion::TargetIsDead);
+    if (std::find(deathsHeard.begin(), deathsHeard.end(), t.InstanceId()) != deathsHeard.end())
+        return;
+    t.onDead.AddListener(this, &Champion::TargetIsDead);
+    deathsHeard.push_back(t.InstanceId());
 }
 
 void Champion::TargetIsDead(Champion&) {
     // Whoever died, the current target is let go: the next step picks again.
     state = State::IDLE;
-    if (target)
+    if (target) {
         target->onDead.RemoveListener(this, &Champion::TargetIsDead);
+        std::erase(deathsHeard, target->InstanceId());
+    }
     target = nullptr;
 }
 
@@ -215,17 +224,24 @@ float Champion::SufferDamage(int amount) {
 
 void Champion::FindTargetInList(const Roster& opponents) {
     // The previous target keeps this champion subscribed; its death still resets the choice.
-    target = nullptr;
+    // Every opponent that is the nearest so far on the way is listened to, as if each had been
+    // the target in turn.
+    Champion* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (const engine::Ref<Champion>& opponent : opponents) {
+    const glm::vec3 own = GetTransform().Position();
+    for (const engine::Ref<Champion>& each : opponents) {
+        Champion* opponent = each.Get();
         if (!opponent || opponent->state == State::DEAD)
             continue;
-        const float d = SquaredDistance(*this, *opponent);
-        if (d < best) {
-            SetTarget(*opponent);
-            best = d;
+        const glm::vec3 d = own - opponent->GetTransform().Position();
+        const float squared = glm::dot(d, d);
+        if (squared < best) {
+            HearDeathOf(*opponent);
+            nearest = opponent;
+            best = squared;
         }
     }
+    target = nearest;
 }
 
 bool Champion::IsTargetInRange() const {

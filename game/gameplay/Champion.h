@@ -166,8 +166,13 @@ protected:
 
 private:
     void BuildProjectilePool();
+    // Subscribes TargetIsDead to an opponent's death, once.
+    void HearDeathOf(Champion& t);
 
     int attackStyle = 0;  // counts blows; picks the attack clip
+    // The instance ids of the opponents whose onDead this champion listens to, as SetTarget
+    // subscribed and TargetIsDead let go of them: asked on every scan, cheaper than the events.
+    std::vector<std::uint64_t> deathsHeard;
     // The last DoFacing found the champion facing settledDirection at this transform version.
     bool facingSettled = false;
     glm::vec3 settledDirection{0.f};

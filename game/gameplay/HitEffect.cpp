@@ -11,7 +11,8 @@
 #include "engine/World.h"
 
 namespace {
-constexpr const char* kLumin = "_Lumin";
+// Written to every flashing renderer each frame of the fade.
+const engine::MaterialProperty kLumin("_Lumin");
 }  // namespace
 
 void HitEffect::OnCreate() {
@@ -76,7 +77,6 @@ void HitEffect::StopFlash(const engine::Renderer& rend) {
     });
     if (group.members.empty())
         group.fade.Kill();
-    flashes.erase(it);
 }
 
 void HitEffect::SetLumin(const FlashGroup& group, float lumin) {

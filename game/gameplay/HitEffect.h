@@ -41,6 +41,7 @@ private:
         engine::Tween fade;
     };
     // Takes a renderer out of the flash it is in, stopping that fade once nobody is left in it.
+    // Its entry in `flashes` stays for the caller to point at the next flash.
     void StopFlash(const engine::Renderer& rend);
     // Writes the brightness to every member's own material.
     static void SetLumin(const FlashGroup& group, float lumin);

@@ -70,9 +70,13 @@ void Projectile::Dispose() {
 }
 
 void Projectile::AdvanceAll(std::vector<engine::Ref<Projectile>>& inFlight) {
-    // Walk a copy: an arrival leaves the list without the next projectile losing its turn.
-    const std::vector<engine::Ref<Projectile>> flying = inFlight;
-    for (const engine::Ref<Projectile>& projectile : flying) {
+    // Walk a copy: an arrival leaves the list without the next projectile losing its turn. Plain
+    // pointers will do for it, as nothing is deleted before the frame ends.
+    std::vector<Projectile*> flying;
+    flying.reserve(inFlight.size());
+    for (const engine::Ref<Projectile>& projectile : inFlight)
+        flying.push_back(projectile.Get());
+    for (Projectile* projectile : flying) {
         if (!projectile || projectile->Move() < 1.f)
             continue;
         projectile->DoDamage();

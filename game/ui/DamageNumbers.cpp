@@ -33,6 +33,8 @@ void DamageNumbers::Show(Champion& hurt, int amount) {
     if (!label)
         return;
     Flight& flight = flights[slot];
+    if (flight.age < 0.f)
+        ++flying;
     flight.age = 0.f;
     flight.sideways = kSideways[static_cast<std::size_t>(shown++) % std::size(kSideways)];
     flight.color = hurt.teamID == 0 ? playerHitColor : enemyHitColor;
@@ -43,6 +45,8 @@ void DamageNumbers::Show(Champion& hurt, int amount) {
 }
 
 void DamageNumbers::OnFrame() {
+    if (flying == 0)
+        return;
     const float dt = GetWorld().GetTime().DeltaTime();
     for (std::size_t i = 0; i < flights.size(); ++i) {
         Flight& flight = flights[i];
@@ -52,6 +56,7 @@ void DamageNumbers::OnFrame() {
         flight.age += dt;
         if (flight.age >= seconds) {
             flight.age = -1.f;
+            --flying;
             label->GetSceneObject().SetActive(false);
             continue;
         }

@@ -41,5 +41,6 @@ private:
     };
     std::vector<Flight> flights;
     std::size_t next = 0;  // the pool entry the next hit takes
+    int flying = 0;        // flights with age 0 or more: with none, a frame has nothing to do
     int shown = 0;         // hits shown so far; staggers the numbers sideways
 };

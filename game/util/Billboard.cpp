@@ -16,11 +16,11 @@ void Billboard::OnFirstFrame() {
 namespace {
 
 // Looking the way the camera looks is the same turn for every billboard, so it is worked out
-// once a frame per camera.
+// once a frame per camera; per thread, as worlds may run side by side on several.
 glm::quat FacingOf(const engine::SceneObject& camera, std::uint64_t frame) {
-    static std::uint64_t lastFrame = ~std::uint64_t{0};
-    static std::uint64_t lastCamera = 0;
-    static glm::quat facing{1.f, 0.f, 0.f, 0.f};
+    thread_local std::uint64_t lastFrame = ~std::uint64_t{0};
+    thread_local std::uint64_t lastCamera = 0;
+    thread_local glm::quat facing{1.f, 0.f, 0.f, 0.f};
     if (frame != lastFrame || camera.InstanceId() != lastCamera) {
         facing = engine::LookRotation(camera.GetTransform().Forward());
         lastFrame = frame;

@@ -263,6 +263,34 @@ TEST(AnimatorTransitions, ExitTimeHoldsTheTransitionUntilTheClipHasReachedIt) {
     EXPECT_TRUE(animator.IsInState("Closed"));
 }
 
+TEST(AnimatorTransitions, AnAnimatorAtRestStillTakesAnyStateExitTimesButNeverReentersUnasked) {
+    HeadlessWorld headless(0.1);
+    auto controller = std::make_shared<AnimatorController>("Top");
+    controller->AddInteger("entries");
+    controller->AddState("Spin", MakeClip("spin", 1, true)).AddBehaviour<EntryCounter>();
+    controller->AddState("Wobble", MakeClip("wobble", 1, true));
+    // From Spin, the only way out is to Wobble; the any-state way back to Spin may not re-enter.
+    controller->AddAnyStateTransition("Spin").ExitTime(0.3f);
+    controller->AddTransition("Spin", "Wobble").ExitTime(2.5f);
+    Animator& animator = headless.World().CreateObject("top").AddComponent<Animator>(controller);
+
+    // Nothing but time changes: the any-state exit time to Spin, open from 0.3 on, never
+    // re-enters Spin, and Wobble opens on the first update at or past two and a half loops.
+    int steps = 0;
+    while (animator.IsInState("Spin") && steps < 100) {
+        headless.Step();
+        ++steps;
+    }
+    EXPECT_EQ(steps, 26);
+    EXPECT_EQ(animator.GetInteger("entries"), 1);
+    // In Wobble the any-state exit time leads back to Spin once 0.3 of its clip has played.
+    headless.Step(3);
+    EXPECT_TRUE(animator.IsInState("Wobble"));
+    headless.Step();
+    EXPECT_TRUE(animator.IsInState("Spin"));
+    EXPECT_EQ(animator.GetInteger("entries"), 2);
+}
+
 // --- Key frames ---
 
 TEST(AnimatorKeyFrames, ALoopingKeyFiresOncePerPassWhateverTheFrameLengths) {

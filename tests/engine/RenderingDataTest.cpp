@@ -131,6 +131,30 @@ TEST(Material, FloatsAndColoursShareOneNameSpace) {
     EXPECT_EQ(material.GetFloat("_OtlWidth"), 0.f) << "the colour replaced the float";
 }
 
+TEST(Material, ANumberedPropertyIsTheSamePropertyAsItsName) {
+    const MaterialProperty lumin("_Lumin");
+    EXPECT_EQ(MaterialProperty("_Lumin").Id(), lumin.Id());
+    EXPECT_NE(MaterialProperty("_OtlWidth").Id(), lumin.Id());
+
+    Material material("champion", "Toon");
+    material.SetFloat("_OtlWidth", 0.02f);
+    material.SetFloat("_Lumin", 0.1f);
+    EXPECT_FLOAT_EQ(material.GetFloat(lumin), 0.1f);
+    material.SetFloat(lumin, 0.8f);
+    EXPECT_FLOAT_EQ(material.GetFloat("_Lumin"), 0.8f);
+    EXPECT_FLOAT_EQ(material.GetFloat("_OtlWidth"), 0.02f);
+
+    // Added by number, the property shows under its name, in the order of first setting.
+    Material fresh;
+    fresh.SetFloat(lumin, 0.5f);
+    fresh.SetColor("_Color", {1, 1, 1, 1});
+    ASSERT_EQ(fresh.Properties().size(), 2u);
+    EXPECT_EQ(fresh.Properties()[0].first, "_Lumin");
+    EXPECT_EQ(fresh.GetColor("_Lumin"), glm::vec4(0.f)) << "a float is not read as a colour";
+    const Material copy = fresh;
+    EXPECT_FLOAT_EQ(copy.GetFloat(lumin), 0.5f) << "a copy keeps the numbers";
+}
+
 // Two champions made from one template, sharing its material.
 class RendererTest : public ::testing::Test {
 protected:

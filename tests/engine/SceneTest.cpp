@@ -147,6 +147,44 @@ TEST(Scene, HeldBackBackgroundLoadStopsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(load->LoadedScene(), &world.ActiveScene());
 }
 
+// Notes its object's name as it is deleted.
+class DeletionNote : public Behaviour {
+public:
+    explicit DeletionNote(std::vector<std::string>& notes) : notes_(notes) {}
+    ~DeletionNote() override { notes_.push_back(GetName()); }
+
+private:
+    std::vector<std::string>& notes_;
+};
+
+TEST(Scene, ADestroyedSubtreeIsDeletedDeepestFirstAndTheRestKeepsItsPlaces) {
+    std::vector<std::string> deleted;
+    HeadlessWorld headless;
+    World& world = headless.World();
+    SceneObject& first = world.CreateObject("first");
+    SceneObject& doomed = world.CreateObject("doomed");
+    SceneObject& last = world.CreateObject("last");
+    SceneObject& child = world.CreateObject("child", doomed);
+    SceneObject& grandchild = world.CreateObject("grandchild", child);
+    // Made after the others, but still inside the doomed subtree.
+    SceneObject& lateChild = world.CreateObject("late child", doomed);
+    for (SceneObject* object : {&doomed, &child, &grandchild, &lateChild, &first, &last})
+        object->AddComponent<DeletionNote>(deleted);
+    const std::size_t before = world.ActiveScene().ObjectCount();
+
+    doomed.Destroy();
+    headless.Step();
+
+    EXPECT_EQ(deleted, (std::vector<std::string>{"late child", "grandchild", "child", "doomed"}));
+    EXPECT_EQ(world.ActiveScene().ObjectCount(), before - 4);
+    EXPECT_EQ(world.ActiveScene().Roots(), (std::vector<SceneObject*>{&first, &last}));
+    const Ref<SceneObject> kept(last);
+    last.Destroy();
+    headless.Step();
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(deleted.back(), "last");
+}
+
 TEST(Scene, FindFunctionsSeeActiveObjectsAllObjectsAndAssets) {
     HeadlessWorld headless;
     World& world = headless.World();
