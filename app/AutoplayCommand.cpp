@@ -34,14 +34,15 @@ constexpr int kMostFights = 1000000;
 // Wall-clock time between two redraws of the progress line: often enough to watch, rarely
 // enough that the terminal does not slow the run down.
 constexpr std::chrono::milliseconds kProgressInterval{100};
-// The longest the run waits for the analytics service before its first level, as the loading
-// screen would: the bot's fights are the curve a designer reads back.
+// The longest the run waits for the analytics service while the loading screen starts it: the
+// bot's fights are the curve a designer reads back.
 constexpr std::chrono::seconds kAnalyticsWait{10};
 
-// Waits without stepping the world, so the run's frames do not depend on how long it took.
+// Waits without stepping the world, so the run's frames do not depend on how long the service
+// took: the loading screen finds it ready at its next frame.
 void WaitForAnalytics() {
     const auto giveUp = std::chrono::steady_clock::now() + kAnalyticsWait;
-    while (!scenes::AnalyticsSettled() && std::chrono::steady_clock::now() < giveUp)
+    while (scenes::AnalyticsStarting() && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -145,10 +146,7 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
     if (!world)
         return kExitBrokenContent;
     world->GetService<engine::Random>().Seed(seed_);
-    scenes::StartServices(*world);
-    scenes::StartAdvertising(*world, true);
-    WaitForAnalytics();
-    world->LoadScene(scenes::kMainScene);
+    world->LoadScene(scenes::kLoadingScene);
 
     AutoPlayer bot(*world, levels_, bonus_, ads_);
     ProgressLine progress(out, !json_ && IsTerminal(out));
@@ -156,7 +154,12 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
         progress.Clear();
         Print(fight, json_, out);
     });
+    bool analyticsAwaited = false;
     while (!bot.Done() && !bot.Stuck() && !signals.Received()) {
+        if (!analyticsAwaited && bot.Level() == 0 && scenes::AnalyticsStarting()) {
+            WaitForAnalytics();
+            analyticsAwaited = true;
+        }
         bot.Step();
         world->Step();
         progress.Show(bot, levels_, world->GetTime().FrameCount());

@@ -20,7 +20,6 @@
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/World.h"
-#include "game/dialogs/InternetWatch.h"
 #include "game/tools/AutoPlayer.h"
 #include "game/ui/MSafeArea.h"
 #include "platform/ControllerRumble.h"
@@ -29,8 +28,8 @@
 #include "platform/SdlAudioDevice.h"
 #include "platform/SdlSession.h"
 #include "platform/SystemNetwork.h"
+#include "scenes/LoadingScene.h"
 #include "scenes/SceneList.h"
-#include "scenes/Services.h"
 
 namespace app {
 namespace {
@@ -189,11 +188,10 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     rumble.emplace(world->GetService<engine::Haptics>());
     world->GetService<engine::Network>().SetProbe(platform::SystemNetwork::InternetAvailable);
     world->GetService<engine::Browser>().SetOpener(engine::Browser::OpenWithSystem);
-    Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
-    scenes::StartServices(*world);
-    scenes::StartAdvertising(*world, !noAds_);
     world->LoadScene(scene_);
+    if (noAds_)
+        scenes::SwitchOffAdvertising(*world);
 
     platform::GameLoop loop(*world, *window);
     platform::LoopOptions run;

@@ -31,7 +31,7 @@ private:
     bool reportFrames_ = false;
     bool autoplay_ = false;
     bool noAds_ = false;
-    int scene_ = scenes::kMainScene;  // the game, or a tool's scene
+    int scene_ = scenes::kLoadingScene;  // the game, which starts on it, or a tool's scene
 };
 
 }  // namespace app

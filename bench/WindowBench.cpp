@@ -1,14 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/ApplicationStart.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/SaveLoad.h"
 #include "game/gameplay/Champion.h"
@@ -38,10 +42,12 @@ std::string FullBoard(int firstLevel) {
     return board;
 }
 
-// The game in a 540x960 window on the real clock's frame steps, from a level's load onwards.
+// The game in a 540x960 window on the real clock's frame steps, from a scene's load onwards:
+// the battle scene at a level, or the loading scene that starts the game.
 class WindowedPlay {
 public:
-    WindowedPlay(int level, const std::string& playerBoard, std::string& error) {
+    WindowedPlay(int level, const std::string& playerBoard, std::string& error,
+                 int scene = scenes::kMainScene, engine::WorldConfig config = {}) {
         auto session = platform::SdlSession::Start(error);
         if (session)
             window_ = platform::GameWindow::Open({{540, 960}, false, false, {}}, error);
@@ -49,13 +55,14 @@ public:
             return;
         session_ = std::move(session);
         engine::Log::SetEnabled(false);
-        world_ = std::make_unique<engine::World>();
+        world_ = std::make_unique<engine::World>(std::move(config));
+        Orvane::ApplicationStart::OnStartBeforeSceneLoad(*world_);
         scenes::SetUpGame(*world_, FUZZBOLT_SOURCE_CONTENT_DIR, error);
         window_->ApplyScreen(*world_);
         world_->AddFrameHook(engine::FramePhase::Render, [this] { window_->Draw(*world_); });
         Kelm::SaveLoad::SaveFile().curGameLevel = level;
         Kelm::SaveLoad::SaveFile().player_board = playerBoard;
-        world_->LoadScene(scenes::kMainScene);
+        world_->LoadScene(scene);
         Frame();
         firstFrameMs_ =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
@@ -88,6 +95,7 @@ public:
             engine::Log::Warning(error);
     }
     GPMerge& Mode() { return *world_->FindObjectOfType<GPMerge>(); }
+    engine::World& World() { return *world_; }
     double FirstFrameMs() const { return firstFrameMs_; }
 
 private:
@@ -174,5 +182,39 @@ void BM_WindowResult(benchmark::State& state) {
     MeasureFrames(state, *play, "result");
 }
 BENCHMARK(BM_WindowResult)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The loading screen from its first frame while its bar fills (the services starting, the
+// battle scene loading behind it), for a player who answered the consent question before; then
+// the one frame that builds the battle scene as the bar is full.
+void BM_WindowLoading(benchmark::State& state) {
+    char folder[] = "/tmp/fuzzbolt-bench-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("no temporary data folder");
+        return;
+    }
+    engine::WorldConfig config;
+    config.dataDir = folder;
+    config.settingsFile = std::filesystem::path(folder) / "settings.json";
+    std::ofstream(config.settingsFile)
+        << R"({"ACCEPT_CONSENT":{"int":0},"CAN_SHOW_CONSENT":{"int":1}})";
+    // The start-up sequence switches the log on; only its errors would matter here.
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    std::string error;
+    {
+        WindowedPlay play(0, "", error, scenes::kLoadingScene, std::move(config));
+        if (play.Ready()) {
+            MeasureFrames(state, play);
+            double last = 0;
+            for (int i = 0; i < 60 * 10 && !play.World().FindObjectOfType<GPMerge>(); ++i)
+                last = play.Frame();
+            state.counters["activation_ms"] = last * 1000.0;
+        } else {
+            state.SkipWithError(("no window: " + error).c_str());
+        }
+    }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Info);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WindowLoading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(140);
 
 }  // namespace

@@ -12,9 +12,6 @@ namespace {
 
 World* currentWorld = nullptr;
 
-// A background load counts as having reached 0.9 within this much of it.
-constexpr float kHeldProgress = 0.9f;
-
 void PreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
     for (SceneObject* child : object.Children())
@@ -659,12 +656,13 @@ void World::AdvanceBackgroundLoads() {
     // Loads finish one after the other: a held-back load holds back those behind it.
     auto load = backgroundLoads_.front();
     const double seconds = std::max(config_.backgroundLoadSeconds, 1e-6);
-    load->progress_ = std::min(
-        kHeldProgress,
-        load->progress_ + static_cast<float>(time_.UnscaledDeltaTime() / seconds) * kHeldProgress);
-    if (load->progress_ < kHeldProgress - 1e-4f || !load->allowActivation_)
+    load->progress_ =
+        std::min(SceneLoad::kHeldProgress,
+                 load->progress_ + static_cast<float>(time_.UnscaledDeltaTime() / seconds) *
+                                       SceneLoad::kHeldProgress);
+    if (load->progress_ < SceneLoad::kHeldProgress - 1e-4f || !load->allowActivation_)
         return;
-    load->progress_ = kHeldProgress;
+    load->progress_ = SceneLoad::kHeldProgress;
     backgroundLoads_.erase(backgroundLoads_.begin());
     LoadNow(load->buildIndex_, load->mode_);
     load->scene_ = scenes_.empty() ? Ref<Scene>() : Ref<Scene>(*scenes_.back());

@@ -34,6 +34,9 @@ enum class FramePhase {
 // and Completed is raised.
 class SceneLoad {
 public:
+    // Where a load waits while its activation is held back: the scene has been read.
+    static constexpr float kHeldProgress = 0.9f;
+
     // 0 to 0.9 while loading, 1 once the scene is active.
     float Progress() const { return progress_; }
     // True once the scene has been built and activated.

@@ -72,7 +72,8 @@ bool GameLoop::Run(const LoopOptions& options, std::string& error) {
         if (last)
             break;
         const int target = world_.GetTime().TargetFrameRate();
-        const int cap = target > 0 ? target : (options.measure ? 0 : kDefaultFrameCap);
+        // Measured runs are never held back, whatever frame rate the game asks for.
+        const int cap = options.measure ? 0 : target > 0 ? target : kDefaultFrameCap;
         if (cap > 0 && took < 1000.0 / cap)
             std::this_thread::sleep_for(
                 std::chrono::duration<double, std::milli>(1000.0 / cap - took));

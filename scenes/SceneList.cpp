@@ -5,12 +5,12 @@
 #include "scenes/BonusScene.h"
 #include "scenes/CubeBoardScene.h"
 #include "scenes/LevelEditorScene.h"
+#include "scenes/LoadingScene.h"
 
 namespace scenes {
 
 void RegisterScenes(engine::World& world) {
-    // The loading scene gets its start-up sequence with the services that it brings up.
-    world.RegisterScene("Loading", [](engine::Scene&) {});
+    world.RegisterScene("Loading", [&world](engine::Scene&) { BuildLoadingScene(world); });
     world.RegisterScene("Main", [&world](engine::Scene&) { BuildBattleScene(world); });
     world.RegisterScene("Bonus", [&world](engine::Scene&) { BuildBonusScene(world); });
     world.RegisterScene("DrawModeTool",

@@ -48,7 +48,8 @@ constexpr float kMinSpeed = 0.1f;        // walking and flying, in world units p
 constexpr float kMaxSpeed = 100.f;
 constexpr float kMinScale = 0.1f;
 constexpr float kMaxScale = 10.f;
-constexpr float kMaxSeconds = 600.f;  // effects and sounds
+constexpr float kMaxSeconds = 600.f;         // effects and sounds
+constexpr float kMostLoadingSeconds = 60.f;  // a loading bar slower than this is a mistake
 // Attack speed, in blows per 100 s: at least one blow every 100 s, and at most as many as let
 // every attack clip land its blow before the next one starts (181.8).
 constexpr float kMinAttackSpeed = 1.f;
@@ -285,6 +286,7 @@ struct ContentDescription {
     SoundDescription loseSound;
     std::string storeLink;
     std::string policyLink;
+    std::optional<float> timeLoading;
 };
 
 // --- Reading files ---
@@ -862,6 +864,8 @@ ContentDescription ReadContent(const std::filesystem::path& folder,
     content.bonusLevels = ReadBonusLevels(game);
     content.storeLink = ReadLink(game, "storeLink", gameFile);
     content.policyLink = ReadLink(game, "policyLink", gameFile);
+    if (game.Optional("timeLoading"))
+        content.timeLoading = game.Number("timeLoading", 0.f, kMostLoadingSeconds);
     game.CheckNoOtherKeys();
 
     const std::filesystem::path levelsPath = folder / "levels.txt";
@@ -927,6 +931,7 @@ GameDatabase& CreateAssets(engine::World& world, const ContentDescription& conte
     db.enemyHPColor = content.enemyHPColor;
     db.storeLink = content.storeLink;
     db.policyLink = content.policyLink;
+    db.timeLoading = content.timeLoading;
     db.winSound =
         world.CreateAsset<engine::AudioClip>(content.winSound.clip, content.winSound.length);
     db.loseSound =

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,7 @@ public:
     engine::Ref<engine::AudioClip> winSound;
     engine::Ref<engine::AudioClip> loseSound;
     std::vector<engine::Ref<EnvironmentData>> environments;
-    std::string storeLink;   // the store page the rate prompt opens
-    std::string policyLink;  // the privacy policy the consent dialog opens
+    std::string storeLink;             // the store page the rate prompt opens
+    std::string policyLink;            // the privacy policy the consent dialog opens
+    std::optional<float> timeLoading;  // the loading bar's seconds, when the data sets them
 };

@@ -23,8 +23,11 @@ last="$(grep '"level":' "$work/out" | tail -n 1)"
 shown="${last#*\"level\":}"
 saved="$("$bin" --log-level error --data-dir "$work" save show --json)" || exit 1
 level="${saved#*\"curGameLevel\":}"
-# The last fight printed was won (the bot wins the first levels), so the save is past it.
-[ "${level%%,*}" -ge "${shown%%,*}" ] || { echo "the quit save lost progress: $saved after $last"; exit 1; }
+# The save is at least where the last fight printed left the game: past its level after a win
+# (the 0-based level equals the displayed one), on it again after a loss.
+least="${shown%%,*}"
+case "$last" in *'"result":"lose"'*) least=$((least - 1)) ;; esac
+[ "${level%%,*}" -ge "$least" ] || { echo "the quit save lost progress: $saved after $last"; exit 1; }
 
 "$bin" --log-level error sim --level 5 >/dev/null &
 pid=$!

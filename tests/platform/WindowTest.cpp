@@ -17,6 +17,7 @@
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/dialogs/ConsentDialog.h"
 #include "game/dialogs/DialogManager.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
@@ -93,7 +94,7 @@ TEST(PlayCommand, SigtermQuitsCleanlyWithTheQuitSave) {
     VirtualDisplay display(540, 960);
     ASSERT_TRUE(display.Available());
     testing_support::TempDir data;
-    const auto playing = window_testing::StartPlaying(data.Path());
+    const auto playing = window_testing::StartPlaying(data.Path(), {"--no-ads"});
     ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
     std::filesystem::remove(data / "gamesave.gd");
@@ -137,6 +138,16 @@ protected:
     }
     window_testing::WindowedGame game{360, 640};
 };
+
+// The loading screen half-way: the title and the top champion of each line over the player's
+// scenery, the bar half full. The player answered the consent question on an earlier start.
+TEST_F(Screenshots, LoadingScreenMidWay) {
+    game.World().Settings().SetInt(Orvane::ConsentDialog::ACCEPT_CONSENT, 1);
+    game.World().Settings().SetInt(Orvane::ConsentDialog::CAN_SHOW_CONSENT, 1);
+    game.World().LoadScene(scenes::kLoadingScene);
+    game.Step(75);
+    EXPECT_TRUE(window_testing::MatchesReference(game.Picture(), "loading_screen"));
+}
 
 TEST_F(Screenshots, FreshBattleScene) {
     game.World().LoadScene(scenes::kMainScene);

@@ -17,6 +17,9 @@ namespace {
 // A pixel differs when a channel is off by more than this; a picture matches when few do.
 constexpr int kChannelTolerance = 48;
 constexpr double kDifferingShare = 0.02;
+// What the loading screen logs before its last wait, and what a scene's root logs on its start.
+constexpr const char* kLastLoadingStep = "=== Step Show AOA ===";
+constexpr const char* kSceneStarted = "Start Scene : ";
 
 }  // namespace
 
@@ -64,9 +67,18 @@ std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data,
     command.insert(command.end(), options.begin(), options.end());
     auto game =
         std::make_unique<ChildProcess>(command, std::vector<std::string>{}, data / "stderr.txt");
-    for (int i = 0;
-         i < 200 && ReadFile(data / "stderr.txt").find("First frame") == std::string::npos; ++i)
+    // The game opens on the loading screen, whose last step comes just before the level; the
+    // level's scene root announces its start.
+    const auto levelStarted = [&data] {
+        const std::string log = ReadFile(data / "stderr.txt");
+        const std::size_t lastStep = log.find(kLastLoadingStep);
+        return lastStep != std::string::npos &&
+               log.find(kSceneStarted, lastStep) != std::string::npos;
+    };
+    for (int i = 0; i < 400 && !levelStarted(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The level's first frames build its boards.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     return game;
 }
 

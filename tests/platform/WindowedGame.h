@@ -48,7 +48,9 @@ private:
 testing::AssertionResult MatchesReference(const platform::Picture& picture,
                                           const std::string& name);
 // Starts `fuzzbolt play --mute` with further options on a data folder (standard error to
-// <folder>/stderr.txt) and waits until it has shown its first frame.
+// <folder>/stderr.txt) and waits until it has gone through its loading screen and shows the
+// level (at most 20 s: with advertising on, a first start asks the consent question there;
+// `--no-ads` keeps it and every advertisement out of the way).
 std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data,
                                            const std::vector<std::string>& options = {});
 // The text of a file ("" when it cannot be read).

@@ -15,20 +15,21 @@
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
 #include "game/dialogs/ConsentDialog.h"
+#include "game/gameplay/GPMerge.h"
 #include "game/gameplay/MergeChamp.h"
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 #include "scenes/GameFixture.h"
 #include "scenes/SceneList.h"
-#include "scenes/Services.h"
 #include "sdk/ads/AdNetwork.h"
 #include "sdk/ads/AdScreen.h"
 
 namespace {
 
-// A level of the battle scene with the advertising as the game ships it, over a house network
-// that answers quickly and plays its videos for three seconds; the consent question was
+// A level of the battle scene with the advertising as the game ships it, reached through the
+// loading screen, over a house network that answers quickly, plays its videos for three
+// seconds and has no app-open advertisement to show at the start; the consent question was
 // answered at an earlier start.
 struct AdLevel : scenes_testing::Game {
     explicit AdLevel(int level) {
@@ -36,14 +37,16 @@ struct AdLevel : scenes_testing::Game {
         std::filesystem::create_directories(folder);
         std::ofstream(folder / "ads.json")
             << R"({"startSeconds": 0.1, "rewarded": {"latencySeconds": 0.1, "lengthSeconds": 3},
-                   "interstitial": {"latencySeconds": 0.1}})";
+                   "interstitial": {"latencySeconds": 0.1}, "appOpen": {"fillPercent": 0}})";
         world.Settings().SetInt(Orvane::ConsentDialog::ACCEPT_CONSENT, 1);
+        world.Settings().SetInt(Orvane::ConsentDialog::CAN_SHOW_CONSENT, 1);
         FinishTutorial();
         Kelm::GameSaveFile& save = Kelm::SaveLoad::SaveFile();
         save.curGameLevel = level;
         save.SetGold(0);
-        scenes::StartAdvertising(world, true);
-        world.LoadScene(scenes::kMainScene);
+        world.LoadScene(scenes::kLoadingScene);
+        while (!world.FindObjectOfType<GPMerge>() && world.GetTime().RealTime() < 30)
+            headless.Step();
         headless.Step();
         auto& network = world.GetService<sdk::AdNetwork>();
         while (!(network.IsRewardedVideoAvailable() && network.IsInterstitialReady()) &&
@@ -117,8 +120,9 @@ TEST(AdsInGame, InterstitialsFollowThePlainPayoutFromTheRemoteStartLevel) {
     for (const Case c :
          {Case{2, 1, false}, Case{2, 2, true}, Case{5, 4, false}, Case{5, 5, true}}) {
         SCOPED_TRACE(c.startLevel * 100 + c.level);
-        Orvane::FirebaseRemoteConfigManager::interstitialStartLevel = c.startLevel;
         AdLevel level(c.level);
+        // As the remote values would set it, once analytics has started on the loading screen.
+        Orvane::FirebaseRemoteConfigManager::interstitialStartLevel = c.startLevel;
         UIResult& panel = *UIManager::Instance()->winResult;
         panel.GetSceneObject().SetActive(true);
         panel.Get();

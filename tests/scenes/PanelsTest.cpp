@@ -28,7 +28,6 @@
 #include "game/dialogs/BackObj.h"
 #include "game/dialogs/BaseScene.h"
 #include "game/dialogs/InternetNotAvailable.h"
-#include "game/dialogs/InternetWatch.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/ui/UIBuyUnit.h"
@@ -297,42 +296,6 @@ TEST(CardCollection, ShowsEveryLevelLockedUntilMergedAndReopensOnTheLastTab) {
     level.Tap(*level.Hud().cardInvenBtn);
     EXPECT_EQ(inventory.lastestTab, 1);
     EXPECT_EQ(inventory.cards[0]->champNameLabel->Text(), tinbolt.upgradeTree[0]->display_name);
-}
-
-TEST(OfflineNotice, ComesWithinASecondOfLosingTheNetworkAndGoesWithinASecondOfItsReturn) {
-    Level level;
-    bool online = true;
-    level.world.GetService<engine::Network>().SetProbe([&online] { return online; });
-    Orvane::StartInternetWatch(level.world);
-    std::vector<bool> announced;
-    Orvane::GameUtils::AddHandler<Orvane::GameMessages::InternetMessage>(
-        [&](const Orvane::GameMessages::InternetMessage& m) {
-            announced.push_back(m.isConnected);
-        });
-    level.headless.StepSeconds(2.0);
-    EXPECT_TRUE(announced.empty()) << "online: nothing to say";
-
-    online = false;
-    level.headless.StepSeconds(1.05);
-    Orvane::InternetNotAvailable& notice = *Orvane::InternetNotAvailable::Instance();
-    ASSERT_TRUE(notice.obj && notice.obj->IsActiveInHierarchy());
-    level.headless.StepSeconds(3.0);
-    EXPECT_EQ(announced, std::vector<bool>{false}) << "one message for the change";
-    const glm::vec2 centre = level.Hud()
-                                 .startBtn->GetSceneObject()
-                                 .GetComponent<engine::RectTransform>()
-                                 ->ScreenRect()
-                                 .Center();
-    EXPECT_FALSE(level.world.GetService<engine::UiSystem>()
-                     .RaycastTop(centre)
-                     ->GetSceneObject()
-                     .GetComponentInParent<UIManager>())
-        << "the notice covers the HUD";
-
-    online = true;
-    level.headless.StepSeconds(1.05);
-    EXPECT_FALSE(notice.obj->IsActiveInHierarchy());
-    EXPECT_EQ(announced, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -232,6 +232,11 @@ TEST(ContentLoader, ABrokenCopyIsRejectedWithTheFileTheEntryAndTheRuleAndMakesNo
              c.EditJson("game.json", [](json& j) { j["storeLink"] = "file:///etc/passwd"; });
          },
          {"game.json: \"storeLink\" must be an http or https address", "file:///etc/passwd"}},
+        {"a loading bar slower than a minute",
+         [](const ContentCopy& c) {
+             c.EditJson("game.json", [](json& j) { j["timeLoading"] = 61; });
+         },
+         {"game.json: \"timeLoading\" is 61; it must be from 0 to 60"}},
         {"no privacy-policy link",
          [](const ContentCopy& c) {
              c.EditJson("game.json", [](json& j) { j.erase("policyLink"); });
