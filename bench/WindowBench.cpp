@@ -203,7 +203,7 @@ void BM_WindowLoading(benchmark::State& state) {
     {
         WindowedPlay play(0, "", error, scenes::kLoadingScene, std::move(config));
         if (play.Ready()) {
-            MeasureFrames(state, play);
+            MeasureFrames(state, play, "loading");
             double last = 0;
             for (int i = 0; i < 60 * 10 && !play.World().FindObjectOfType<GPMerge>(); ++i)
                 last = play.Frame();
