@@ -2,13 +2,11 @@
 
 #include <fmt/format.h>
 
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -89,6 +87,7 @@ public:
             Fail(std::string("cannot start a fight: ") + std::strerror(errno));
             return false;
         }
+        const pid_t parent = getpid();
         const pid_t pid = fork();
         if (pid < 0) {
             Fail(std::string("cannot start a fight: ") + std::strerror(errno));
@@ -97,7 +96,7 @@ public:
             return false;
         }
         if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            WorkerPool::EndWithParent(parent);
             close(result[0]);
             const char won =
                 scenes::RunFight(*world_, setup).result == scenes::FightReport::Result::Win;

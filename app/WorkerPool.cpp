@@ -50,11 +50,11 @@ bool ReadAll(int fd, void* data, std::size_t size) {
 
 // The child's side: job numbers come in, answers (number, length, text) go out, until the
 // parent has no more jobs.
-[[noreturn]] void Serve(int fd, const WorkerPool::Job& job) {
+[[noreturn]] void Serve(int fd, const WorkerPool::Job& job, pid_t parent) {
     // The parent decides when the run stops; a child left alone by a dead parent stops too.
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    WorkerPool::EndWithParent(parent);
     for (std::int32_t index = 0; ReadAll(fd, &index, sizeof index);) {
         std::string answer;
         try {
@@ -110,6 +110,12 @@ bool TakeAnswers(Worker& worker, std::vector<std::optional<std::string>>& answer
 
 }  // namespace
 
+void WorkerPool::EndWithParent(pid_t parent) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent)
+        _exit(1);
+}
+
 int WorkerPool::AvailableCores() {
     cpu_set_t set;
     CPU_ZERO(&set);
@@ -163,6 +169,7 @@ std::optional<std::vector<std::string>> WorkerPool::RunForked(int count, const J
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    const pid_t parent = getpid();
     for (Worker& worker : workers) {
         int ends[2];
         if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
@@ -178,7 +185,7 @@ std::optional<std::vector<std::string>> WorkerPool::RunForked(int count, const J
                 if (other.fd >= 0)
                     close(other.fd);
             close(ends[0]);
-            Serve(ends[1], job);
+            Serve(ends[1], job, parent);
         }
         close(ends[1]);
         if (pid < 0) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +36,9 @@ public:
     std::optional<std::vector<std::string>> Run(int count, const Job& job, std::string& error);
     // The cores this process may run on (as taskset allows), at least 1.
     static int AvailableCores();
+    // For a child forked by `parent`: it ends when the parent does, even when the parent died
+    // before the child could ask to be told (a signal right after the fork).
+    static void EndWithParent(pid_t parent);
 
 private:
     std::optional<std::vector<std::string>> RunHere(int count, const Job& job, std::string& error);

@@ -35,14 +35,18 @@ constexpr float kButtonFont = 40.f;
 constexpr vec2 kStepButton{110.f, 100.f};
 constexpr int kOverEveryDialog = 1000;
 
-// A picker row: caption, -, the number, +, and the button that picks it.
+// A picker row: caption (with the name of the picked entry under it when named), -, the
+// number, +, and the button that picks it.
 UINumberSelect& Picker(engine::World& world, engine::SceneObject& parent, const std::string& name,
                        const std::string& caption, float y, const std::string& pick,
-                       glm::vec4 pickColor) {
+                       glm::vec4 pickColor, bool named) {
     engine::SceneObject& row = Widget(world, parent, name, {540.f, y}, {1080.f, 110.f});
     UINumberSelect& select = row.AddComponent<UINumberSelect>();
-    Label(world, row, "Caption", {120.f, 55.f}, {200.f, 80.f}, caption, kCaptionFont)
+    Label(world, row, "Caption", {120.f, named ? 70.f : 55.f}, {200.f, 60.f}, caption, kCaptionFont)
         .SetAlignment(engine::TextAlignment::Left);
+    if (named)
+        Label(world, row, "Name", {130.f, 18.f}, {230.f, 40.f}, "", 30.f, kGoldText)
+            .SetAlignment(engine::TextAlignment::Left);
     ButtonWidget(world, row, "Previous", {300.f, 55.f}, kStepButton, kBlue, "-", 64.f)
         .onClick.AddEditorListener(&select, &UINumberSelect::DecNumber);
     select.numberText = Label(world, row, "Number", {430.f, 55.f}, {140.f, 90.f}, "1", 56.f);
@@ -152,7 +156,7 @@ void BuildLevelEditorScene(engine::World& world) {
     top.AddComponent<engine::Image>().SetColor(kPlate);
     Label(world, top, "Title", {300.f, 365.f}, {560.f, 70.f}, "LEVEL EDITOR", 52.f, kGoldText)
         .SetAlignment(engine::TextAlignment::Left);
-    tool.levelSelect = Picker(world, top, "Level Select", "LEVEL", 255.f, "EDIT", kGreen);
+    tool.levelSelect = Picker(world, top, "Level Select", "LEVEL", 255.f, "EDIT", kGreen, false);
     Label(world, top, "Real Mode Caption", {975.f, 345.f}, {190.f, 50.f}, "PLAY IT", 36.f);
     engine::SceneObject& toggle = Widget(world, top, "Real Mode", {975.f, 255.f}, {160.f, 84.f});
     toggle.AddComponent<engine::Image>();
@@ -169,12 +173,17 @@ void BuildLevelEditorScene(engine::World& world) {
     tool.statusText = Label(world, canvas, "Status", {540.f, 860.f}, {1040.f, 120.f}, "", 34.f);
     engine::SceneObject& add = Widget(world, canvas, "Champions", {540.f, 645.f}, {1080.f, 290.f});
     add.AddComponent<engine::Image>().SetColor(kPlate);
-    UINumberSelect& fuzzle = Picker(world, add, "Fuzzle Select", "FUZZLE", 215.f, "ADD", kGreen);
+    UINumberSelect& fuzzle =
+        Picker(world, add, "Fuzzle Select", "FUZZLE", 215.f, "ADD", kGreen, true);
     fuzzle.maxIndex = LevelsOf(0);
     tool.fuzzleSelect = fuzzle;
-    UINumberSelect& tinbolt = Picker(world, add, "Tinbolt Select", "TINBOLT", 75.f, "ADD", kGreen);
+    tool.fuzzleName = fuzzle.GetSceneObject().FindChild("Name")->GetComponent<engine::TextLabel>();
+    UINumberSelect& tinbolt =
+        Picker(world, add, "Tinbolt Select", "TINBOLT", 75.f, "ADD", kGreen, true);
     tinbolt.maxIndex = LevelsOf(1);
     tool.tinboltSelect = tinbolt;
+    tool.tinboltName =
+        tinbolt.GetSceneObject().FindChild("Name")->GetComponent<engine::TextLabel>();
     ToolButton(world, add, "Save Level", {985.f, 215.f}, {170.f, 110.f}, kGreen, "SAVE", tool,
                &MapMakerTool::SaveLevelWithLog);
     ButtonWidget(world, add, "Estimate", {985.f, 75.f}, {170.f, 110.f}, kBlue, "POWER", kButtonFont)

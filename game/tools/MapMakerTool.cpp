@@ -216,8 +216,8 @@ void MapMakerTool::EstimatePowerLevel(int x) {
     const GameDatabase* db = LevelDatabase();
     if (!db || !IsLevel(x, "EstimatePowerLevel"))
         return;
-    // Numbered by the level's index in the list, as the editor's estimate always was; the
-    // command line's and FindDuplicate's estimates count from 1.
+    // Numbered by the level's index in the list, as the editor's estimate always was;
+    // FindDuplicate's counts from 1, as the player does.
     engine::Log::Info(LevelPower::Estimate(db->glds[x]).Line(x));
 }
 
@@ -262,7 +262,22 @@ bool MapMakerTool::AskToQuit() {
     return false;
 }
 
+void MapMakerTool::ShowPickedName(int line, const UINumberSelect* select, engine::TextLabel* name) {
+    const GameDatabase* db = GameDatabase::Instance();
+    if (!db || !select || !name)
+        return;
+    const ChampionOrigin* origin = line < static_cast<int>(db->championOrigins.size())
+                                       ? db->championOrigins[line].Get()
+                                       : nullptr;
+    const int x = select->Current();
+    const bool known = origin && x >= 0 && x < static_cast<int>(origin->upgradeTree.size()) &&
+                       origin->upgradeTree[x];
+    name->SetText(known ? origin->upgradeTree[x]->display_name : "");
+}
+
 void MapMakerTool::RefreshStatus() {
+    ShowPickedName(kMeleeLine, fuzzleSelect.Get(), fuzzleName.Get());
+    ShowPickedName(kRangedLine, tinboltSelect.Get(), tinboltName.Get());
     const GameDatabase* db = GameDatabase::Instance();
     if (!db)
         return;

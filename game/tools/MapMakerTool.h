@@ -90,6 +90,8 @@ public:
 
     engine::Ref<engine::Toggle> realModeToggle;     // on screen: selectLevelRealMode
     engine::Ref<engine::TextLabel> statusText;      // what is being edited, and what is unsaved
+    engine::Ref<engine::TextLabel> fuzzleName;      // the melee level the picker is on
+    engine::Ref<engine::TextLabel> tinboltName;     // the ranged level the picker is on
     engine::Ref<engine::SceneObject> quitPrompt;    // asks before unwritten changes are dropped
     engine::Ref<engine::TextLabel> quitQuestion;    // its question
     engine::Ref<engine::SceneObject> writeAndQuit;  // its button that writes first
@@ -107,4 +109,6 @@ private:
     bool IsLevel(int x, const char* caller) const;
     void AddChampion(int line, int x, bool lastEmpty);
     void RefreshStatus();
+    // Shows the name of the level a champion picker is on.
+    static void ShowPickedName(int line, const UINumberSelect* select, engine::TextLabel* name);
 };

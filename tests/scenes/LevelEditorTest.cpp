@@ -22,6 +22,8 @@
 #include "engine/World.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/SaveLoad.h"
+#include "game/gameplay/ChampionData.h"
+#include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/ContentLoader.h"
 #include "game/gameplay/GameDatabase.h"
 #include "game/gameplay/MergeChamp.h"
@@ -127,6 +129,9 @@ TEST(MapMakerTool, PickedLevelIsEditedWithThePickersAndSavedWithSAndReselectingS
 
     editor.Pick(*editor.Tool().fuzzleSelect, 2);   // a level-3 Fuzzle, from the front row
     editor.Pick(*editor.Tool().tinboltSelect, 0);  // a level-1 Tinbolt, from the back row
+    EXPECT_EQ(editor.Tool().fuzzleName->Text(),
+              editor.db->championOrigins[0]->upgradeTree[2]->display_name)
+        << "the picker names the level it is on";
     const std::string edited = editor.Board().SerializePositioning();
     EXPECT_NE(edited.find("003"), std::string::npos) << edited;
     EXPECT_EQ(editor.Levels()[4], before) << "nothing reaches the list before S";
@@ -209,6 +214,14 @@ TEST(MapMakerTool, EstimateAndDuplicatesReportTheListAsItIsEdited) {
     engine::Log::Info("Start Scene : <color=yellow>Scene</color>\x1b[2J");
     editor.headless.Step();
     EXPECT_EQ(panel.back(), "Start Scene : Scene\\x1b[2J") << "tags dropped, control bytes escaped";
+    engine::Log::Info(std::string(150, 'x'));
+    for (int i = 0; i < 5; ++i)
+        engine::Log::Info("line " + std::to_string(i));
+    editor.headless.Step();
+    ASSERT_EQ(panel.size(), 8u) << "the last eight lines";
+    EXPECT_EQ(panel[0], std::string(64, 'x')) << "a long line wraps at the panel's width";
+    EXPECT_EQ(panel[2], std::string(22, 'x'));
+    EXPECT_EQ(panel[7], "line 4");
 }
 
 TEST(MapMakerTool, WriteKeepsThePreviousFileAsBakAndTheLoaderReadsTheNewOne) {
