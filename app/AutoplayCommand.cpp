@@ -59,6 +59,17 @@ void Print(const AutoPlayer::Fight& fight, bool json, std::ostream& out) {
     out.flush();
 }
 
+// The last line: what the advertisements took of the run.
+void PrintSummary(const AutoPlayer::AdTally& ads, bool json, std::ostream& out) {
+    if (json)
+        out << fmt::format("{{\"ads_shown\":{},\"rewards\":{},\"ad_seconds\":{:.1f}}}\n", ads.shown,
+                           ads.rewards, ads.seconds);
+    else
+        out << fmt::format("ads shown: {}  rewards: {}  seconds in ads: {:.1f}\n", ads.shown,
+                           ads.rewards, ads.seconds);
+    out.flush();
+}
+
 // A line at the bottom of a terminal that shows how far the bot has come, rewritten in place.
 // Only on a terminal: piped or JSON output stays exactly one line per fight.
 class ProgressLine {
@@ -109,6 +120,13 @@ void AutoplayCommand::AddOptions(CLI::App& subcommand) {
         ->type_name("accept|decline")
         ->transform(CLI::CheckedTransformer(std::map<std::string, AutoPlayer::Bonus>{
             {"accept", AutoPlayer::Bonus::Accept}, {"decline", AutoPlayer::Bonus::Decline}}));
+    subcommand
+        .add_option("--ads", ads_,
+                    "Advertisements: skip (default) closes them, watch takes the rewarded videos "
+                    "and sits through every one")
+        ->type_name("watch|skip")
+        ->transform(CLI::CheckedTransformer(std::map<std::string, AutoPlayer::Ads>{
+            {"watch", AutoPlayer::Ads::Watch}, {"skip", AutoPlayer::Ads::Skip}}));
     subcommand.add_flag("--json", json_, "Print one JSON object per fight");
 }
 
@@ -128,10 +146,11 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
         return kExitBrokenContent;
     world->GetService<engine::Random>().Seed(seed_);
     scenes::StartServices(*world);
+    scenes::StartAdvertising(*world, true);
     WaitForAnalytics();
     world->LoadScene(scenes::kMainScene);
 
-    AutoPlayer bot(*world, levels_, bonus_);
+    AutoPlayer bot(*world, levels_, bonus_, ads_);
     ProgressLine progress(out, !json_ && IsTerminal(out));
     bot.onFightDone.AddListener([&](const AutoPlayer::Fight& fight) {
         progress.Clear();
@@ -143,6 +162,7 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
         progress.Show(bot, levels_, world->GetTime().FrameCount());
     }
     progress.Clear();
+    PrintSummary(bot.Tally(), json_, out);
     if (signals.Received()) {
         world->Quit();
         return signals.ExitCode();

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/AdsCommand.h"
 #include "app/AnalyticsCommand.h"
 #include "app/AutoplayCommand.h"
 #include "app/EconomyCommand.h"
@@ -86,6 +87,7 @@ CommandLine::CommandLine(Context context)
     Add(std::make_unique<SimCommand>());
     Add(std::make_unique<AutoplayCommand>());
     Add(std::make_unique<AnalyticsCommand>());
+    Add(std::make_unique<AdsCommand>());
 }
 
 CommandLine::~CommandLine() = default;

@@ -139,6 +139,8 @@ void PlayCommand::AddOptions(CLI::App& subcommand) {
         ->check(CheckSize);
     subcommand.add_flag("--fullscreen", fullscreen_, "Fill the screen");
     subcommand.add_flag("--mute", mute_, "Play without sound");
+    subcommand.add_flag("--no-ads", noAds_,
+                        "Play without advertisements (rewarded offers grant at once)");
     AddWholeNumberOption(subcommand, "--frames", frames_, 1, std::numeric_limits<int>::max(),
                          "Draw this many frames, then quit (saving as on quit)")
         ->type_name("N");
@@ -190,6 +192,7 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     Orvane::StartInternetWatch(*world);
     window->ApplyScreen(*world);
     scenes::StartServices(*world);
+    scenes::StartAdvertising(*world, !noAds_);
     world->LoadScene(scene_);
 
     platform::GameLoop loop(*world, *window);

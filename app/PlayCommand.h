@@ -15,7 +15,8 @@ public:
     std::string_view Name() const override { return "play"; }
     // The help line.
     std::string_view Description() const override { return "Open the game in a window"; }
-    // --size, --fullscreen, --mute, --frames, --screenshot, --report-frames, --autoplay, --device.
+    // --size, --fullscreen, --mute, --no-ads, --frames, --screenshot, --report-frames,
+    // --autoplay, --device, --tool.
     void AddOptions(CLI::App& subcommand) override;
     // Opens the window and runs the game until it is closed.
     int Run(const AppOptions& options, std::ostream& out, std::ostream& err) override;
@@ -29,6 +30,7 @@ private:
     std::string screenshot_;
     bool reportFrames_ = false;
     bool autoplay_ = false;
+    bool noAds_ = false;
     int scene_ = scenes::kMainScene;  // the game, or a tool's scene
 };
 

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "game/ui/UIResult.h"
 #include "platform/FrameTimes.h"
 #include "platform/GameWindow.h"
+#include "platform/PictureFile.h"
 #include "platform/SdlSession.h"
 #include "scenes/GameSetup.h"
 #include "scenes/SceneList.h"
@@ -75,6 +78,15 @@ public:
         for (int i = 0; i < most && !done(); ++i)
             Frame();
     }
+    // One more frame, written to `path` as PNG.
+    void Screenshot(const std::filesystem::path& path) {
+        world_->Step();
+        const platform::Picture picture = window_->ReadPicture();
+        window_->Present();
+        std::string error;
+        if (!platform::PictureFile::WritePng(picture, path, error))
+            engine::Log::Warning(error);
+    }
     GPMerge& Mode() { return *world_->FindObjectOfType<GPMerge>(); }
     double FirstFrameMs() const { return firstFrameMs_; }
 
@@ -86,8 +98,10 @@ private:
     double firstFrameMs_ = 0;
 };
 
-// Times each iteration as one frame of the window and reports the percentiles.
-void MeasureFrames(benchmark::State& state, WindowedPlay& play) {
+// Times each iteration as one frame of the window and reports the percentiles. With
+// FUZZBOLT_BENCH_SCREENSHOTS naming a folder, the frame after the last is written there as
+// `<screen>.png`, to see what was measured.
+void MeasureFrames(benchmark::State& state, WindowedPlay& play, const std::string& screen) {
     platform::FrameTimes times;
     for (auto _ : state) {
         const double took = play.Frame();
@@ -99,6 +113,8 @@ void MeasureFrames(benchmark::State& state, WindowedPlay& play) {
     state.counters["p95_ms"] = times.Percentile(0.95);
     state.counters["p99_ms"] = times.Percentile(0.99);
     state.SetLabel(times.Report());
+    if (const char* folder = std::getenv("FUZZBOLT_BENCH_SCREENSHOTS"))
+        play.Screenshot(std::filesystem::path(folder) / (screen + ".png"));
 }
 
 // The game in the window at a level, or nothing when no window opens (the benchmark is skipped).
@@ -116,14 +132,14 @@ std::unique_ptr<WindowedPlay> Play(benchmark::State& state, int level, const std
 // HUD and the shop.
 void BM_WindowBoard(benchmark::State& state) {
     if (auto play = Play(state, 21, FullBoard(3)))
-        MeasureFrames(state, *play);
+        MeasureFrames(state, *play, "board");
 }
 BENCHMARK(BM_WindowBoard)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // The new-scenery pop-up of every tenth level over the board: the dimmed cover and its panel.
 void BM_WindowPopup(benchmark::State& state) {
     if (auto play = Play(state, 20, FullBoard(3)))
-        MeasureFrames(state, *play);
+        MeasureFrames(state, *play, "popup");
 }
 BENCHMARK(BM_WindowPopup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -138,7 +154,7 @@ void BM_WindowFight(benchmark::State& state) {
     play->Frame();
     play->Frame();
     GPExecutor::Instance()->StartGame();
-    MeasureFrames(state, *play);
+    MeasureFrames(state, *play, "fight");
     state.counters["fighters_left"] = static_cast<double>(mode.allChamps.size());
 }
 BENCHMARK(BM_WindowFight)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(900);
@@ -155,7 +171,7 @@ void BM_WindowResult(benchmark::State& state) {
         state.SkipWithError("the fight was not won");
         return;
     }
-    MeasureFrames(state, *play);
+    MeasureFrames(state, *play, "result");
 }
 BENCHMARK(BM_WindowResult)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -54,6 +54,13 @@ bool Input::KeyHeld(Key key) const {
     return state && state->held;
 }
 
+void Input::TakeKey(Key key) {
+    if (KeyIndex(key) >= kKeyCount)
+        return;
+    keys_[KeyIndex(key)].down = false;
+    keys_[KeyIndex(key)].up = false;
+}
+
 void Input::QueuePointerPress(glm::vec2 position, PointerButton button) {
     if (!ButtonState(button)) {
         Log::WarningF("Input: pointer press of unknown button {} ignored", ButtonIndex(button));

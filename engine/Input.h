@@ -66,6 +66,9 @@ public:
     bool KeyUp(Key key) const;
     // A key is held.
     bool KeyHeld(Key key) const;
+    // Takes this frame's press and release of a key: KeyDown and KeyUp read false for the rest
+    // of the frame, so a full-screen layer that answers the key keeps it from what lies below.
+    void TakeKey(Key key);
 
     // Feeding: queue an event for the next frame.
     void QueuePointerPress(glm::vec2 position, PointerButton button = PointerButton::Primary);

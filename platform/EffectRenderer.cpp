@@ -56,6 +56,11 @@ void main() {
     // Premultiplied and without depth writes, a clear pixel leaves the view as it was; no
     // discard, so that hidden pixels are turned away by depth before they are shaded.
     float a = vColor.a * alpha;
+    if (vLook == 5) {
+        // A ring over a faint shadow-shaped disc of its colour, blended as the two layers would.
+        float ring = vColor.a * smoothstep(0.12, 0.0, abs(r - 0.85));
+        a = ring + (1.0 - ring) * 0.35 * a;
+    }
     fragColor = vec4(vColor.rgb * a, a);
 }
 )";
@@ -112,6 +117,9 @@ EffectRenderer::~EffectRenderer() = default;
 
 void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
                           const glm::vec4& color, Look look) {
+    const glm::vec3 reach = glm::abs(right) + glm::abs(up);
+    if (list_->Hidden(viewProjection_, centre - reach, centre + reach))
+        return;
     const std::array<glm::vec2, 6> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}}};
     for (const glm::vec2& corner : corners) {
         const glm::vec3 p = centre + right * corner.x + up * corner.y;
@@ -130,6 +138,8 @@ void EffectRenderer::Billboard(const glm::vec3& centre, float size, float angle,
 void EffectRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
                           const glm::mat4& view, double realTime) {
     vertices_.clear();
+    list_ = &list;
+    viewProjection_ = viewProjection;
     cameraRight_ = glm::vec3(view[0][0], view[1][0], view[2][0]);
     cameraUp_ = glm::vec3(view[0][1], view[1][1], view[2][1]);
     for (const BlobShadow& shadow : list.Shadows())
@@ -189,9 +199,7 @@ void EffectRenderer::AddEffect(const EffectState& effect, double realTime) {
         // Under a fighter, in its team's colour: a bright rim round a faint disc.
         const float radius = 0.8f * effect.scale;
         const glm::vec3 ground = effect.position + glm::vec3(0.f, 0.04f, 0.f);
-        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, Faded(effect.color, 0.35f),
-             Look::Shadow);
-        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, effect.color, Look::Ring);
+        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, effect.color, Look::RingedDisc);
     } else {
         // An impact: a flash and sparks in the effect's colour.
         const float t = std::clamp(effect.elapsed / 0.18f, 0.f, 1.f);

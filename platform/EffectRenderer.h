@@ -34,7 +34,7 @@ public:
 
 private:
     // Looks of a particle quad, matched in the fragment shader.
-    enum class Look { Puff = 0, Spark = 1, Paper = 2, Ring = 3, Shadow = 4 };
+    enum class Look { Puff = 0, Spark = 1, Paper = 2, Ring = 3, Shadow = 4, RingedDisc = 5 };
     struct TrailPoint {
         glm::vec3 position;
         double time;
@@ -55,6 +55,9 @@ private:
 
     ShaderProgram program_;
     VertexStream stream_;
+    // The frame being drawn: quads hidden under its opaque UI are left out.
+    const SceneDrawList* list_ = nullptr;
+    glm::mat4 viewProjection_{1.f};
     std::vector<float> vertices_;
     glm::vec3 cameraRight_{1.f, 0.f, 0.f};
     glm::vec3 cameraUp_{0.f, 1.f, 0.f};

@@ -153,14 +153,19 @@ void GameWindow::Draw(engine::World& world) {
     if (camera) {
         view = camera->ViewMatrix();
         projection = camera->ProjectionMatrix();
-        const glm::mat4 viewProjection = projection * view;
+    }
+    const glm::mat4 viewProjection = projection * view;
+    // The UI is laid out first: what its opaque plates will cover of the world is not drawn.
+    const glm::vec2 screen(viewport_.ScreenSize());
+    ui_->Lay(world, list_, screen, camera != nullptr, viewProjection, projection);
+    list_.SetCovered(ui_->Covered(), screen);
+    if (camera) {
         const glm::vec3 eye = camera->GetTransform().Position();
         world_->Draw(list_, viewProjection, eye,
                      projection[1][1] * 0.5f * static_cast<float>(size.y));
         effects_->Draw(list_, viewProjection, view, world.GetTime().RealTime());
     }
-    ui_->Draw(world, list_, glm::vec2(viewport_.ScreenSize()), camera != nullptr, projection * view,
-              projection);
+    ui_->Draw();
     DimCutOuts();
     glDisable(GL_SCISSOR_TEST);
 }

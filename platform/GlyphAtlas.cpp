@@ -100,39 +100,52 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint, Fac
     SDL_FreeSurface(rendered);
     if (!surface)
         return nullptr;
-    if (penX_ + surface->w + kPadding > kAtlasSize) {
+    // The cell's coverage, and the box round its covered pixels (rows from the top).
+    const int cellW = surface->w, cellH = surface->h;
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(cellW * cellH));
+    glm::ivec2 low(cellW, cellH), high(0, 0);
+    SDL_LockSurface(surface);
+    for (int y = 0; y < cellH; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < cellW; ++x) {
+            const auto value = static_cast<unsigned char>(row[x] >> 24);
+            coverage[static_cast<std::size_t>(y * cellW + x)] = value;
+            if (value == 0)
+                continue;
+            low = glm::min(low, glm::ivec2(x, y));
+            high = glm::max(high, glm::ivec2(x + 1, y + 1));
+        }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    const glm::ivec2 ink = glm::max(high - low, glm::ivec2(0));
+    if (penX_ + ink.x + kPadding > kAtlasSize) {
         shelfY_ += shelfHeight_ + kPadding;
         shelfHeight_ = 0;
         penX_ = 0;
     }
-    if (shelfY_ + surface->h > kAtlasSize || surface->w > kAtlasSize) {
-        SDL_FreeSurface(surface);
+    if (shelfY_ + ink.y > kAtlasSize || ink.x > kAtlasSize) {
         full_ = true;
         return nullptr;
     }
-    std::vector<unsigned char> alpha(static_cast<std::size_t>(surface->w * surface->h));
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(
-            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            alpha[static_cast<std::size_t>(y * surface->w + x)] =
-                static_cast<unsigned char>(row[x] >> 24);
-    }
-    SDL_UnlockSurface(surface);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, shelfY_, surface->w, surface->h, GL_RED,
-                    GL_UNSIGNED_BYTE, alpha.data());
     Glyph glyph;
-    glyph.uvMin = glm::vec2(penX_, shelfY_) / static_cast<float>(kAtlasSize);
-    glyph.uvMax =
-        glm::vec2(penX_ + surface->w, shelfY_ + surface->h) / static_cast<float>(kAtlasSize);
-    glyph.size = {surface->w, surface->h};
+    glyph.size = {cellW, cellH};
     glyph.advance = static_cast<float>(advance);
-    penX_ += surface->w + kPadding;
-    shelfHeight_ = std::max(shelfHeight_, surface->h);
-    SDL_FreeSurface(surface);
+    if (ink.x > 0 && ink.y > 0) {
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, cellW);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, shelfY_, ink.x, ink.y, GL_RED, GL_UNSIGNED_BYTE,
+                        coverage.data() + low.y * cellW + low.x);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glyph.uvMin = glm::vec2(penX_, shelfY_) / static_cast<float>(kAtlasSize);
+        glyph.uvMax = glm::vec2(penX_ + ink.x, shelfY_ + ink.y) / static_cast<float>(kAtlasSize);
+        glyph.inkMin = {low.x, cellH - high.y};
+        glyph.inkMax = {high.x, cellH - low.y};
+        penX_ += ink.x + kPadding;
+        shelfHeight_ = std::max(shelfHeight_, ink.y);
+    }
     return &glyphs_.emplace(key, glyph).first->second;
 }
 

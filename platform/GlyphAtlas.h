@@ -23,11 +23,15 @@ public:
     // The two fonts: the text's and the icon font's.
     enum class Face { Text = 0, Icons = 1 };
 
-    // Where a glyph sits in the texture and how it steps the pen, in pixels.
+    // Where a glyph sits in the texture and how it steps the pen, in pixels. Only its ink is
+    // kept and drawn, the box round its covered pixels: the rest of the cell is clear, and
+    // would cost the software renderer a blended pixel each for nothing.
     struct Glyph {
-        glm::vec2 uvMin{0.f};
+        glm::vec2 uvMin{0.f};  // of the ink
         glm::vec2 uvMax{0.f};
-        glm::vec2 size{0.f};  // the glyph's cell: advance-wide, line-high
+        glm::vec2 size{0.f};    // the glyph's cell: advance-wide, line-high
+        glm::vec2 inkMin{0.f};  // the ink's corners within the cell, from its bottom-left
+        glm::vec2 inkMax{0.f};  // (equal for a glyph without ink)
         float advance = 0;
     };
 

@@ -116,6 +116,30 @@ constexpr std::size_t kStride = 13;
 constexpr float kRim = 4.f;
 // A middle smaller than this across is not worth a quad of its own.
 constexpr float kLeastMiddle = 24.f;
+constexpr std::size_t kQuad = 6;  // vertices
+// A quad's corners in the order its two triangles take them, as shares of its rectangle:
+// bottom-left, bottom-right, top-right, again bottom-left, top-right, top-left.
+constexpr std::array<glm::vec2, kQuad> kCorners{{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}};
+// A cover is taken a pixel in from its edges, so that no pixel it leaves undrawn is counted as
+// hidden.
+constexpr float kCoverInset = 1.f;
+
+// The parts of `area` outside `hole`: up to four rectangles.
+std::vector<engine::Rect> Outside(const engine::Rect& area, const engine::Rect& hole) {
+    const glm::vec2 low = glm::max(area.min, hole.min), high = glm::min(area.max, hole.max);
+    if (low.x >= high.x || low.y >= high.y)
+        return {area};
+    std::vector<engine::Rect> parts;
+    const auto add = [&parts](glm::vec2 min, glm::vec2 max) {
+        if (min.x < max.x && min.y < max.y)
+            parts.push_back({min, max});
+    };
+    add(area.min, {area.max.x, low.y});
+    add({area.min.x, high.y}, area.max);
+    add({area.min.x, low.y}, {low.x, high.y});
+    add({high.x, low.y}, {area.max.x, high.y});
+    return parts;
+}
 
 }  // namespace
 
@@ -133,8 +157,11 @@ void QuadBatch::Add(const Corners& at, glm::vec2 half, const glm::vec4& bottom,
     const ShaderProgram* program = ProgramOf(look);
     if (runs_.empty() || runs_.back().program != program)
         runs_.push_back({program, 0});
-    const std::array<glm::vec2, 6> corners{{{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}}};
-    for (const glm::vec2& corner : corners) {
+    if (look == Look::Fill && bottom.a >= 1.f && top.a >= 1.f && turn_ == glm::mat3(1.f) &&
+        at.max.x - at.min.x > 2.f * kCoverInset && at.max.y - at.min.y > 2.f * kCoverInset)
+        covers_.push_back(
+            {{at.min + kCoverInset, at.max - kCoverInset}, vertices_.size() / kStride});
+    for (const glm::vec2& corner : kCorners) {
         const glm::vec2 p = glm::vec2(turn_ * glm::vec3(glm::mix(at.min, at.max, corner), 1.f));
         const glm::vec2 local = glm::mix(at.localMin, at.localMax, corner);
         const glm::vec4& color = corner.y > 0.f ? top : bottom;
@@ -233,9 +260,83 @@ void QuadBatch::Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2
 
 void QuadBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                       const glm::vec4& color) {
+    if (max.x <= min.x || max.y <= min.y)
+        return;
     // Screen y grows upwards, atlas rows downwards: the quad's top takes the glyph's first row.
     Add({min, max, {uvMin.x, uvMax.y}, {uvMax.x, uvMin.y}}, (max - min) * 0.5f, color, color, 0.f,
         0.f, Look::Glyph);
+}
+
+std::vector<engine::Rect> QuadBatch::Covered() const {
+    std::vector<engine::Rect> covered;
+    covered.reserve(covers_.size());
+    for (const Cover& cover : covers_)
+        covered.push_back(cover.area);
+    return covered;
+}
+
+void QuadBatch::Keep(std::size_t quad) {
+    const float* first = vertices_.data() + quad * kQuad * kStride;
+    glm::vec2 low(first[0], first[1]), high = low;
+    for (std::size_t v = 1; v < kQuad; ++v) {
+        const glm::vec2 p(first[v * kStride], first[v * kStride + 1]);
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    // A plain fill of one colour, unturned (its first and third corners span it), may be cut.
+    const bool plain = static_cast<Look>(std::lround(first[12])) == Look::Fill &&
+                       std::equal(first + 4, first + 8, first + 2 * kStride + 4) &&
+                       std::equal(first + 4, first + 8, first + 5 * kStride + 4) &&
+                       glm::vec2(first[0], first[1]) == low &&
+                       glm::vec2(first[2 * kStride], first[2 * kStride + 1]) == high;
+    std::vector<engine::Rect> shown{{low, high}};
+    for (const Cover& cover : covers_) {
+        if (cover.after <= quad * kQuad)
+            continue;
+        std::vector<engine::Rect> left;
+        for (const engine::Rect& part : shown) {
+            const bool inside = glm::all(glm::greaterThanEqual(part.min, cover.area.min)) &&
+                                glm::all(glm::lessThanEqual(part.max, cover.area.max));
+            if (inside)
+                continue;
+            if (!plain) {
+                left.push_back(part);
+                continue;
+            }
+            for (const engine::Rect& piece : Outside(part, cover.area))
+                left.push_back(piece);
+        }
+        shown = std::move(left);
+        if (shown.empty())
+            return;
+    }
+    if (!plain) {
+        kept_.insert(kept_.end(), first, first + kQuad * kStride);
+        return;
+    }
+    // A plain fill's local corners are its screen corners.
+    for (const engine::Rect& piece : shown)
+        for (const glm::vec2& corner : kCorners) {
+            const glm::vec2 p = glm::mix(piece.min, piece.max, corner);
+            kept_.insert(kept_.end(), first, first + kStride);
+            float* vertex = &kept_[kept_.size() - kStride];
+            vertex[0] = vertex[2] = p.x;
+            vertex[1] = vertex[3] = p.y;
+        }
+}
+
+void QuadBatch::DropHidden() {
+    if (covers_.empty())
+        return;
+    kept_.clear();
+    std::size_t quad = 0;
+    for (Run& run : runs_) {
+        for (; quad < run.end / kQuad; ++quad)
+            Keep(quad);
+        run.end = kept_.size() / kStride;
+    }
+    vertices_.swap(kept_);
+    covers_.clear();
 }
 
 const ShaderProgram* QuadBatch::ProgramOf(Look look) const {
@@ -270,6 +371,7 @@ void QuadBatch::Draw(glm::vec2 viewSize) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DropHidden();
     stream_.Load(vertices_);
     std::size_t first = 0;
     for (const Run& run : runs_) {

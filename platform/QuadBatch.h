@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/RectTransform.h"
 #include "platform/ShaderProgram.h"
 #include "platform/VertexStream.h"
 
@@ -14,7 +15,9 @@ namespace platform {
 // plain fills (the dimmed cover behind a pop-up), wedges of discs and pictures from the picture
 // texture with shaders of their own, so no pixel pays for the work of another look. A turn set with
 // SetTurn places everything added after it turned about a point, so a rotated widget draws rotated.
-// The UI and the world's bars and labels go through it.
+// The UI and the world's bars and labels go through it. Opaque plain fills (a panel's middle)
+// hide what was added before them: it is left out when drawing, so the software renderer never
+// shades a pixel twice for nothing, and what they cover of the 3D view can be left out too.
 class QuadBatch {
 public:
     QuadBatch();
@@ -26,6 +29,7 @@ public:
     void Clear() {
         vertices_.clear();
         runs_.clear();
+        covers_.clear();
         turn_ = glm::mat3(1.f);
     }
     // Places the shapes added from now on through a 2D transform of view pixels (identity to
@@ -49,6 +53,8 @@ public:
     // A glyph quad: screen corners and atlas corners (uv y grows downwards in the atlas).
     void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                const glm::vec4& color);
+    // The parts of the view hidden by the opaque fills added so far, in view pixels.
+    std::vector<engine::Rect> Covered() const;
     // Draws everything added over a view of this size, with the glyph atlas on unit 0.
     void Draw(glm::vec2 viewSize);
 
@@ -70,6 +76,11 @@ private:
 
     // The program that draws a look.
     const ShaderProgram* ProgramOf(Look look) const;
+    // Leaves out the quads that later opaque fills hide, and cuts a plain fill that one of them
+    // hides in part down to what still shows.
+    void DropHidden();
+    // Appends quad `quad` of vertices_ to kept_, or the parts of it that no later cover hides.
+    void Keep(std::size_t quad);
 
     // Vertices up to `end` (counted in vertices) are drawn by one program.
     struct Run {
@@ -83,6 +94,13 @@ private:
     VertexStream stream_;
     std::vector<float> vertices_;
     std::vector<Run> runs_;
+    // An opaque fill: where it is, and how many vertices came before it (those it may hide).
+    struct Cover {
+        engine::Rect area;
+        std::size_t after;
+    };
+    std::vector<Cover> covers_;
+    std::vector<float> kept_;  // what DropHidden keeps of vertices_
     glm::mat3 turn_{1.f};
 };
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -90,6 +91,35 @@ void SceneDrawList::Assign(std::vector<MeshInstance> meshes) {
     effects_.clear();
     widgets_.clear();
     lines_.clear();
+    covered_.clear();
+}
+
+void SceneDrawList::SetCovered(std::vector<engine::Rect> covered, glm::vec2 viewSize) {
+    covered_ = std::move(covered);
+    viewSize_ = viewSize;
+}
+
+bool SceneDrawList::Hidden(const glm::mat4& viewProjection, const glm::vec3& low,
+                           const glm::vec3& high) const {
+    if (covered_.empty())
+        return false;
+    glm::vec2 least(std::numeric_limits<float>::max());
+    glm::vec2 most(std::numeric_limits<float>::lowest());
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 at{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y,
+                           corner & 4 ? high.z : low.z};
+        const glm::vec4 clip = viewProjection * glm::vec4(at, 1.f);
+        // A box reaching behind the eye spans more of the view than its corners tell.
+        if (clip.w <= 1e-3f)
+            return false;
+        const glm::vec2 pixel = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * viewSize_;
+        least = glm::min(least, pixel);
+        most = glm::max(most, pixel);
+    }
+    return std::any_of(covered_.begin(), covered_.end(), [&](const engine::Rect& area) {
+        return glm::all(glm::greaterThanEqual(least, area.min)) &&
+               glm::all(glm::lessThanEqual(most, area.max));
+    });
 }
 
 void SceneDrawList::Collect(engine::World& world) {
@@ -98,6 +128,7 @@ void SceneDrawList::Collect(engine::World& world) {
     effects_.clear();
     widgets_.clear();
     lines_.clear();
+    covered_.clear();
     std::vector<engine::Scene*> scenes = world.LoadedScenes();
     scenes.push_back(&world.PersistentScene());
     for (const engine::Scene* scene : scenes)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Mesh.h"
+#include "engine/RectTransform.h"
 
 namespace engine {
 class Animator;
@@ -84,6 +85,12 @@ public:
     void Collect(engine::World& world);
     // Holds only these primitives (a picture's model).
     void Assign(std::vector<MeshInstance> meshes);
+    // Takes the parts of a view of `viewSize` pixels that the UI will cover with opaque plates
+    // (origin bottom-left); until the next Collect, what they hide is not drawn.
+    void SetCovered(std::vector<engine::Rect> covered, glm::vec2 viewSize);
+    // True when the world-space box between two corners, seen through `viewProjection`, lies
+    // wholly under a covered part of the view.
+    bool Hidden(const glm::mat4& viewProjection, const glm::vec3& low, const glm::vec3& high) const;
 
     const std::vector<MeshInstance>& Meshes() const { return meshes_; }
     const std::vector<BlobShadow>& Shadows() const { return shadows_; }
@@ -108,6 +115,8 @@ private:
     std::vector<EffectState> effects_;
     std::vector<WorldWidget> widgets_;
     std::vector<WorldLine> lines_;
+    std::vector<engine::Rect> covered_;
+    glm::vec2 viewSize_{0.f};
     std::unordered_map<const std::type_info*, Drawn> kinds_;
 };
 

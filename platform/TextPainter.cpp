@@ -83,7 +83,7 @@ void TextPainter::Line(const std::u32string& line, glm::vec2 topLeft, int size,
         if (!glyph)
             continue;
         const glm::vec2 min{std::round(pen), std::round(topLeft.y - glyph->size.y)};
-        batch_.Glyph(min, min + glyph->size, glyph->uvMin, glyph->uvMax, color);
+        batch_.Glyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax, color);
         pen += glyph->advance;
         if (i + 1 < line.size())
             pen += atlas_.Kerning(size, line[i], line[i + 1]);

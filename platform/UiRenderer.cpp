@@ -108,9 +108,8 @@ UiRenderer::UiRenderer(const std::string& textFont, const std::string& iconFont,
                        WorldRenderer& world)
     : atlas_(textFont, iconFont), text_(atlas_, batch_), pictures_(world) {}
 
-void UiRenderer::Draw(engine::World& world, const SceneDrawList& list, glm::vec2 viewSize,
-                      bool hasCamera, const glm::mat4& viewProjection,
-                      const glm::mat4& projection) {
+void UiRenderer::Lay(engine::World& world, const SceneDrawList& list, glm::vec2 viewSize,
+                     bool hasCamera, const glm::mat4& viewProjection, const glm::mat4& projection) {
     atlas_.BeginFrame();
     pictures_.BeginFrame();
     batch_.Clear();
@@ -119,9 +118,12 @@ void UiRenderer::Draw(engine::World& world, const SceneDrawList& list, glm::vec2
         DrawWorldWidgets(list, viewSize, viewProjection, projection);
     for (const engine::Canvas* canvas : world.GetService<engine::UiSystem>().CanvasesBackToFront())
         DrawCanvas(world, *canvas);
+}
+
+void UiRenderer::Draw() {
     pictures_.Bind(1);
     atlas_.Bind(0);
-    batch_.Draw(viewSize);
+    batch_.Draw(viewSize_);
 }
 
 void UiRenderer::DrawWorldWidgets(const SceneDrawList& list, glm::vec2 viewSize,
@@ -307,9 +309,9 @@ void UiRenderer::DrawIcon(const SpriteLook& look, const engine::Rect& area,
         const glm::vec2 centre{area.min.x + step * (static_cast<float>(i) + 0.5f), area.Center().y};
         const glm::vec2 min = glm::round(centre - glyph->size * 0.5f);
         for (const glm::vec2& offset : outline)
-            batch_.Glyph(min + offset, min + offset + glyph->size, glyph->uvMin, glyph->uvMax,
-                         dark);
-        batch_.Glyph(min, min + glyph->size, glyph->uvMin, glyph->uvMax, color);
+            batch_.Glyph(min + offset + glyph->inkMin, min + offset + glyph->inkMax, glyph->uvMin,
+                         glyph->uvMax, dark);
+        batch_.Glyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax, color);
     }
 }
 

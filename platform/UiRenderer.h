@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/RectTransform.h"
 #include "platform/GlyphAtlas.h"
@@ -39,10 +40,16 @@ public:
     // outlive this renderer.
     UiRenderer(const std::string& textFont, const std::string& iconFont, WorldRenderer& world);
 
-    // Draws over a view of `viewSize` pixels. `viewProjection` and `projection` are the main
-    // camera's (world widgets are skipped without a camera: pass `hasCamera` false).
-    void Draw(engine::World& world, const SceneDrawList& list, glm::vec2 viewSize, bool hasCamera,
-              const glm::mat4& viewProjection, const glm::mat4& projection);
+    // Lays this frame's UI out over a view of `viewSize` pixels, rendering any picture it shows
+    // for the first time. `viewProjection` and `projection` are the main camera's (world widgets
+    // are skipped without a camera: pass `hasCamera` false).
+    void Lay(engine::World& world, const SceneDrawList& list, glm::vec2 viewSize, bool hasCamera,
+             const glm::mat4& viewProjection, const glm::mat4& projection);
+    // The parts of the view that the laid-out UI covers with opaque plates, in view pixels:
+    // nothing drawn before it shows there.
+    std::vector<engine::Rect> Covered() const { return batch_.Covered(); }
+    // Draws what Lay laid out.
+    void Draw();
 
 private:
     void DrawWorldWidgets(const SceneDrawList& list, glm::vec2 viewSize,

@@ -132,6 +132,32 @@ float Largest(const MeshInstance& instance) {
     return std::max({scale.x, scale.y, scale.z});
 }
 
+// True when an instance, outline and all, lies under the opaque UI: nothing of it would show.
+bool Hidden(const SceneDrawList& list, const MeshInstance& instance,
+            const glm::mat4& viewProjection) {
+    // The world box around the unit box the shapes fill.
+    const glm::mat3 linear(instance.model);
+    const glm::vec3 half =
+        0.5f * (glm::abs(linear[0]) + glm::abs(linear[1]) + glm::abs(linear[2])) +
+        instance.outlineWidth;
+    const glm::vec3 centre(instance.model[3]);
+    return list.Hidden(viewProjection, centre - half, centre + half);
+}
+
+// For each vertex, the first one at the same place.
+std::vector<std::uint16_t> PlacesOf(const MeshGeometry& mesh) {
+    const std::vector<MeshVertex>& vertices = mesh.Vertices();
+    std::vector<std::uint16_t> places(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        std::size_t first = 0;
+        while (glm::distance(vertices[first].position, vertices[i].position) > 1e-5f ||
+               vertices[first].cap != vertices[i].cap)
+            ++first;
+        places[i] = static_cast<std::uint16_t>(first);
+    }
+    return places;
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer()
@@ -142,13 +168,15 @@ WorldRenderer::WorldRenderer()
       scenery_({3, 3, 4}),
       outlines_({3, 3}) {
     for (std::size_t shape = 0; shape < kShapeCount; ++shape)
-        for (std::size_t detail = 0; detail < kDetailCount; ++detail)
+        for (std::size_t detail = 0; detail < kDetailCount; ++detail) {
             meshes_[shape][detail] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(shape),
                                                       static_cast<MeshGeometry::Detail>(detail));
+            places_[shape][detail] = PlacesOf(meshes_[shape][detail]);
+        }
 }
 
-const MeshGeometry& WorldRenderer::MeshFor(const MeshInstance& instance, const glm::vec3& scale,
-                                           const glm::vec3& eye, float focalPixels) const {
+std::size_t WorldRenderer::DetailFor(const MeshInstance& instance, const glm::vec3& scale,
+                                     const glm::vec3& eye, float focalPixels) {
     // A capsule's facets run round its thin side, however long it is.
     const float size = instance.shape == engine::PrimitiveShape::Capsule
                            ? std::max(scale.x, scale.z)
@@ -158,12 +186,15 @@ const MeshGeometry& WorldRenderer::MeshFor(const MeshInstance& instance, const g
     const MeshGeometry::Detail detail = pixels >= kFineFrom     ? MeshGeometry::Detail::Fine
                                         : pixels >= kCoarseFrom ? MeshGeometry::Detail::Coarse
                                                                 : MeshGeometry::Detail::Rough;
-    return meshes_[static_cast<std::size_t>(instance.shape)][static_cast<std::size_t>(detail)];
+    return static_cast<std::size_t>(detail);
 }
 
 void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels) {
     const glm::vec3 scale = Scale(instance.model);
-    const MeshGeometry& mesh = MeshFor(instance, scale, eye, focalPixels);
+    const auto shape = static_cast<std::size_t>(instance.shape);
+    const std::size_t detail = DetailFor(instance, scale, eye, focalPixels);
+    const MeshGeometry& mesh = meshes_[shape][detail];
+    const std::vector<std::uint16_t>& places = places_[shape][detail];
     // Capsule ends stay round: the half-spheres squash to the thin side and move apart to the
     // full length.
     const float k = std::min(1.f, std::min(scale.x, scale.z) / std::max(scale.y, 1e-4f));
@@ -213,13 +244,23 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         return glm::dot(glm::cross(at[b] - at[a], at[c] - at[a]), eye - at[a]) > 0.f;
     };
     const std::vector<std::uint16_t>& indices = mesh.Indices();
+    seen_.assign(vertices.size(), 0);
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (facesEye(corners_, a, b, c))
-            solid.indices.insert(solid.indices.end(),
-                                 {solidBase + a, solidBase + b, solidBase + c});
-        if (!outlined || (spans && std::abs(vertices[a].normal[thinnest]) > 0.9f) ||
-            facesEye(grown_, a, b, c))
+        if (!facesEye(corners_, a, b, c))
+            continue;
+        solid.indices.insert(solid.indices.end(), {solidBase + a, solidBase + b, solidBase + c});
+        seen_[places[a]] = seen_[places[b]] = seen_[places[c]] = 1;
+    }
+    if (!outlined)
+        return;
+    // The outline shows only where the grown copy's back reaches out past the shape's rim: a
+    // back triangle with no corner on a triangle facing the eye lies wholly behind the shape,
+    // and would cost the software renderer its pixels only to be turned away by depth.
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if ((spans && std::abs(vertices[a].normal[thinnest]) > 0.9f) || facesEye(grown_, a, b, c) ||
+            !(seen_[places[a]] | seen_[places[b]] | seen_[places[c]]))
             continue;
         outlines_.indices.insert(outlines_.indices.end(),
                                  {outlineBase + a, outlineBase + b, outlineBase + c});
@@ -239,6 +280,8 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     // after the ground).
     order_.clear();
     for (const MeshInstance& instance : list.Meshes()) {
+        if (Hidden(list, instance, viewProjection))
+            continue;
         const float largest = Largest(instance);
         const float key = largest > kSpansViewAbove
                               ? kFarthest + largest

@@ -35,10 +35,10 @@ private:
     static constexpr std::size_t kShapeCount = 6;   // engine::PrimitiveShape None to Quad
     static constexpr std::size_t kDetailCount = 3;  // MeshGeometry::Detail Fine to Rough
 
-    // Which mesh draws an instance of this world scale: the smaller it shows, the fewer its
+    // How finely an instance of this world scale is drawn: the smaller it shows, the fewer its
     // facets.
-    const MeshGeometry& MeshFor(const MeshInstance& instance, const glm::vec3& scale,
-                                const glm::vec3& eye, float focalPixels) const;
+    static std::size_t DetailFor(const MeshInstance& instance, const glm::vec3& scale,
+                                 const glm::vec3& eye, float focalPixels);
     // Appends an instance's triangles to this frame's streams, seen from `eye`.
     void Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels);
 
@@ -62,6 +62,11 @@ private:
     Pass outlines_;
     // By shape and detail.
     std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
+    // For each mesh vertex, the first vertex of its mesh at the same place (seams, poles and box
+    // edges repeat corners with other normals), by shape and detail.
+    std::array<std::array<std::vector<std::uint16_t>, kDetailCount>, kShapeCount> places_;
+    // Of the instance being added, by place: whether a triangle facing the eye touches it.
+    std::vector<std::uint8_t> seen_;
     // The corners of the instance being added, in world space, and grown by its outline.
     std::vector<glm::vec3> corners_;
     std::vector<glm::vec3> grown_;

@@ -19,6 +19,7 @@
 #include "game/dialogs/DialogManager.h"
 #include "game/dialogs/InternetNotAvailable.h"
 #include "game/dialogs/LoadingAdsCanvas.h"
+#include "game/dialogs/RemoveAdsDialog.h"
 #include "game/dialogs/SettingsDialog.h"
 #include "scenes/UiParts.h"
 
@@ -110,6 +111,26 @@ engine::SceneObject& ConsentDialog(engine::World& world, engine::SceneObject* pa
     return root;
 }
 
+// The HUD's no-ads button asks first: removing the advertisements is for good.
+engine::SceneObject& RemoveAdsDialog(engine::World& world, engine::SceneObject* parent) {
+    engine::SceneObject& root = DialogCanvas(world, parent, "Remove Ads Dialog");
+    engine::SceneObject& panel = DialogPanel(world, root, {900.f, 900.f}, "NO MORE ADS?");
+    auto& dialog = root.AddComponent<Orvane::RemoveAdsDialog>();
+    dialog.mainPanel = panel.GetComponent<engine::RectTransform>();
+    Label(world, panel, "Question", {450.f, 640.f}, {820.f, 100.f},
+          "No more ads between levels, no banner.", 42.f);
+    Label(world, panel, "Detail", {450.f, 550.f}, {820.f, 80.f},
+          "Videos for free units and bigger payouts stay.", 36.f, kSoftText);
+    dialog.buttonYes =
+        ButtonWidget(world, panel, "Yes", {450.f, 380.f}, {520.f, 120.f}, kGreen, "REMOVE ADS");
+    dialog.buttonNo =
+        ButtonWidget(world, panel, "No", {450.f, 220.f}, {520.f, 110.f}, kGrey, "KEEP THEM", 46.f);
+    ButtonSounds(world, root);
+    root.AddComponent<Orvane::BackObj>();
+    root.SetActive(false);
+    return root;
+}
+
 // A toast in the middle of the screen that lets presses through.
 engine::SceneObject& AdsNotAvailableNotice(engine::World& world, engine::SceneObject* parent) {
     engine::SceneObject& root = DialogCanvas(world, parent, "Ads Not Available");
@@ -150,6 +171,8 @@ void RegisterDialogTemplates(engine::World& world) {
                        MakeTemplate("Setting Dialog", SettingDialog));
     resources.Register(Orvane::DialogPaths::CONSENT_DIALOG,
                        MakeTemplate("Consent Dialog", ConsentDialog));
+    resources.Register(Orvane::DialogPaths::REMOVE_ADS_DIALOG,
+                       MakeTemplate("Remove Ads Dialog", RemoveAdsDialog));
     resources.Register(Orvane::AdsNotAvailable::RESOURCE_PATH,
                        MakeTemplate("Ads Not Available", AdsNotAvailableNotice));
     resources.Register(

@@ -86,6 +86,7 @@ void TopBar(engine::World& world, engine::SceneObject& canvas, UIManager& hud) {
     hud.settingsBtn = MenuButton(world, canvas, "Settings", {80.f, 1840.f}, "icon_settings");
     hud.cardInvenBtn = MenuButton(world, canvas, "Cards", {80.f, 1700.f}, "icon_cards");
     hud.noAdsBtn = MenuButton(world, canvas, "No Ads", {80.f, 1570.f}, "icon_no_ads");
+    hud.noAdsBtn->onClick.AddEditorListener(&hud, &UIManager::NoAdsButton);
     // Between the menu buttons and the gold panel; long titles shrink to fit.
     hud.levelTitleTxt =
         Label(world, canvas, "Level Title", {520.f, 1850.f}, {420.f, 100.f}, "Level 1", 72.f);

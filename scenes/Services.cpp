@@ -1,14 +1,30 @@
 #include "scenes/Services.h"
 
 #include "engine/World.h"
+#include "game/ads/Advertisements.h"
+#include "game/ads/AppOpenAdManager.h"
+#include "game/ads/CustomIronSource.h"
 #include "game/analytics/AnalyticsManager.h"
 #include "game/analytics/AppTrackingTransparency.h"
 #include "game/analytics/AppsFlyerManager.h"
 #include "game/analytics/FirebaseManager.h"
 #include "game/analytics/FirebaseRemoteConfigManager.h"
+#include "game/core/AdSwitches.h"
 #include "game/core/EventManager.h"
+#include "scenes/HouseAds.h"
 
 namespace scenes {
+namespace {
+
+// The house network's units, as a designer names them in ads.json.
+constexpr const char* kAppOpenTier1 = "app-open-tier-1";
+constexpr const char* kAppOpenTier2 = "app-open-tier-2";
+constexpr const char* kAppOpenTier3 = "app-open-tier-3";
+constexpr const char* kBannerUnit = "banner";
+constexpr const char* kInterstitialUnit = "interstitial";
+constexpr const char* kRewardedUnit = "rewarded";
+
+}  // namespace
 
 void StartServices(engine::World& world) {
     if (world.FindObjectOfType<Orvane::FirebaseManager>())
@@ -33,6 +49,36 @@ void StartServices(engine::World& world) {
     analytics.enableRemoteConfig = !analytics.remoteConfigSource.empty();
     analytics.collector = FUZZBOLT_ANALYTICS_COLLECTOR;
     analytics.Initialize();
+    AddHouseAds(world);
+}
+
+void StartAdvertising(engine::World& world, bool enabled) {
+    using namespace Orvane::Ads;
+    if (world.FindObjectOfType<Advertisements>())
+        return;
+    auto& switches = world.GetService<Orvane::AdSwitches>();
+    switches.enableAds = enabled;
+    switches.enableAppOpenAd = enabled;
+
+    engine::SceneObject& object = world.CreateObject("Advertisements");
+    object.MarkSurviveSceneLoads();
+    auto& appOpen = object.AddComponent<AppOpenAdManager>();
+    appOpen.typeAdvertiser = SupportedAdvertisers::Admob;
+    appOpen.appOpenAdvertiserSettings = {{SupportedPlatforms::Android, FUZZBOLT_ADS_APP_KEY,
+                                          kAppOpenTier1, kAppOpenTier2, kAppOpenTier3}};
+    auto& ads = object.AddComponent<Advertisements>();
+    ads.typeAdvertiser = SupportedAdvertisers::IronSource;
+    ads.enableConsentFlow = true;
+    ads.advertisers = {{nullptr,
+                        SupportedAdvertisers::IronSource,
+                        {{SupportedPlatforms::Android, FUZZBOLT_ADS_APP_KEY, kBannerUnit,
+                          kInterstitialUnit, kRewardedUnit}}}};
+    CustomIronSource::ID_TEST_APP = FUZZBOLT_ADS_TEST_APP_KEY;
+    if (!enabled)
+        return;
+    appOpen.Initialize();
+    ads.Initialize();
+    ads.ShowBanner(BannerPosition::BOTTOM, BannerType::SmartBanner);
 }
 
 bool AnalyticsSettled() {

@@ -100,6 +100,12 @@ void FirebaseManager::LogAnalyticsEvent(const std::string& eventName,
         engine::Log::Info("LogAnalyticsEvent IsFirebaseReady() = false");
 }
 
+void FirebaseManager::LogEventUnGated(const std::string& eventName,
+                                      const std::vector<AnalyticsParameter>& param) {
+    if (isLoaded && service_)
+        service_->LogEvent(eventName, ToService(param));
+}
+
 void FirebaseManager::LogAnalyticsEvent(const std::string& eventName) {
     Send(eventName, {});
 }

@@ -49,6 +49,10 @@ public:
     // Hands an event with one double to the service when ready; otherwise drops it silently.
     void LogAnalyticsEvent(const std::string& eventName, const std::string& parameterName,
                            double value);
+    // Hands an event straight to the service once its store is open, without waiting for the
+    // remote configuration (revenue reports must not be lost to a slow fetch); dropped before.
+    void LogEventUnGated(const std::string& eventName,
+                         const std::vector<AnalyticsParameter>& param);
     // Sets a user property when ready.
     void SetUserProperty(const std::string& propertyName, const std::string& property);
     // The remote-configuration value of a key.

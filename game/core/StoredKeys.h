@@ -19,4 +19,6 @@ struct StoredKeys {
     static constexpr std::string_view tut_first_merge = "tut_first_merge";
     // 1 (or absent) while the draw-mode tutorial is still to be played.
     static constexpr std::string_view play_draw_mode_first_time = "play_draw_mode_first_time";
+    // Absent or 0: interstitials and banners may show; anything else: the player removed them.
+    static constexpr std::string_view REMOVE_ADS = "REMOVE_ADS";
 };

@@ -38,7 +38,13 @@ void ConsentDialog::OnFirstFrame() {
 
 void ConsentDialog::OnEnable() {
     BaseDialog::OnEnable();
+    onShowing.Raise(true);
     GetWorld().GetTime().SetTimeScale(0.f);
+}
+
+void ConsentDialog::OnDisable() {
+    BaseDialog::OnDisable();
+    onShowing.Raise(false);
 }
 
 void ConsentDialog::OnClickYes() {
@@ -56,6 +62,7 @@ void ConsentDialog::Answer(int consent) {
     settings.Save();
     GetWorld().GetTime().SetTimeScale(1.f);
     Hide();
+    onAnswered.Raise();
 }
 
 void ConsentDialog::OnClickPrivacyPolicy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Event.h"
 #include "engine/Object.h"
 #include "game/dialogs/BaseDialog.h"
 
@@ -11,8 +12,9 @@ class SceneObject;
 namespace Orvane {
 
 // The advertising-consent question, made from the template "UI/ConsentDialog". It pauses the
-// game while it is open; an answer is stored, the game goes on and the dialog hides, which calls
-// the caller's actionCloseBase (the advertising goes on from there).
+// game while it is open; an answer is stored, the game goes on, the dialog hides (which calls
+// the caller's actionCloseBase) and onAnswered lets the advertising go on. While it is open the
+// app-open advertisements hold back (onShowing).
 class ConsentDialog : public BaseDialog {
 public:
     static constexpr const char* ACCEPT_CONSENT = "ACCEPT_CONSENT";
@@ -32,6 +34,10 @@ public:
     void OnClickPrivacyPolicy();
 
     inline static engine::Ref<engine::SceneObject> instance;  // the dialog's object, or none
+    // True when the question opens, false when it closes.
+    inline static engine::Event<bool> onShowing;
+    // The player answered; the answer is stored and the dialog hidden.
+    inline static engine::Event<> onAnswered;
 
     engine::Ref<engine::Button> buttonYes;
     engine::Ref<engine::Button> buttonNo;
@@ -40,6 +46,7 @@ public:
 protected:
     void OnFirstFrame() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void Answer(int consent);

@@ -13,6 +13,7 @@ class SettingsDialog;
 namespace DialogPaths {
 inline constexpr const char* SETTING_DIALOG = "UI/SettingDialog";
 inline constexpr const char* CONSENT_DIALOG = "UI/ConsentDialog";
+inline constexpr const char* REMOVE_ADS_DIALOG = "UI/RemoveAdsDialog";
 }  // namespace DialogPaths
 
 // Opens the two standard dialogs and holds the privacy-policy address. A persistent singleton.

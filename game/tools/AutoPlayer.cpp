@@ -9,9 +9,11 @@
 #include "engine/RectTransform.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "game/ads/Advertisements.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/dialogs/ConsentDialog.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
@@ -24,6 +26,8 @@
 #include "game/ui/UIBuyUnit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
+#include "sdk/ads/AdNetwork.h"
+#include "sdk/ads/AdScreen.h"
 
 namespace {
 
@@ -38,6 +42,12 @@ constexpr float kSameDistance = 1.f;
 
 bool Shown(const engine::SceneObject* object) {
     return object && object->IsActiveInHierarchy();
+}
+
+// A rewarded video would show now: a press of a rewarded button is not wasted on the notice.
+bool VideoReady() {
+    Orvane::Ads::Advertisements* ads = Orvane::Ads::Advertisements::Instance();
+    return ads && ads->IsRewardVideoAvailable();
 }
 
 // Where the enemy stands: the middle of its board's slots (the world origin without any).
@@ -68,11 +78,19 @@ bool KeepFirst(const Champion& champion, const glm::vec3& first, const glm::vec3
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::World& world, int fights, Bonus bonus)
+AutoPlayer::AutoPlayer(engine::World& world, int fights, Bonus bonus, Ads ads)
     : world_(world),
       driver_(world.GetService<engine::InputDriver>()),
       wanted_(fights),
-      bonus_(bonus) {}
+      bonus_(bonus),
+      ads_(ads) {
+    rewardListener_ = world.GetService<sdk::AdNetwork>().Rewarded.AddListener(
+        [this](const sdk::Reward&) { ++tally_.rewards; });
+}
+
+AutoPlayer::~AutoPlayer() {
+    world_.GetService<sdk::AdNetwork>().Rewarded.RemoveListener(rewardListener_);
+}
 
 bool AutoPlayer::Stuck() const {
     return !Done() && world_.GetTime().RealTime() - sceneRealTime_ > kStuckSeconds;
@@ -80,6 +98,8 @@ bool AutoPlayer::Stuck() const {
 
 void AutoPlayer::Step() {
     if (Done())
+        return;
+    if (FollowAdvertisement() || AnswerConsent())
         return;
     if (!mode_)
         EnterScene();
@@ -97,7 +117,7 @@ void AutoPlayer::Step() {
         activity_ = "fighting";
         return;
     }
-    if (Buy() || Merge())
+    if (Buy() || BuyWithVideo() || Merge())
         return;
     Start();
 }
@@ -120,6 +140,38 @@ void AutoPlayer::EnterScene() {
     sceneRealTime_ = time.RealTime();
     level_ = Kelm::SaveLoad::SaveFile().curGameLevel + 1;
     activity_ = "loading";
+}
+
+bool AutoPlayer::FollowAdvertisement() {
+    sdk::AdScreen& screen = world_.GetService<sdk::AdScreen>();
+    const sdk::ShowingAd* ad = screen.Showing();
+    const double now = world_.GetTime().RealTime();
+    if (adOnScreen_)
+        tally_.seconds += now - adSeenAt_;
+    if (ad && !adOnScreen_)
+        ++tally_.shown;
+    adOnScreen_ = ad != nullptr;
+    adSeenAt_ = now;
+    if (!ad)
+        return false;
+    // A rewarded video is only ever started when watching, so skipping closes interstitials
+    // and app-open advertisements, each as soon as its close button works.
+    if (ads_ == Ads::Skip && ad->format != sdk::AdFormat::Rewarded && ad->Closable())
+        screen.Close();
+    activity_ = "watching an ad";
+    return true;
+}
+
+bool AutoPlayer::AnswerConsent() {
+    const Orvane::ConsentDialog* dialog =
+        Orvane::ConsentDialog::instance && Orvane::ConsentDialog::instance->IsActiveInHierarchy()
+            ? Orvane::ConsentDialog::instance->GetComponent<Orvane::ConsentDialog>()
+            : nullptr;
+    if (!dialog || !InputSettled())
+        return false;
+    const engine::Ref<engine::Button>& answer =
+        ads_ == Ads::Watch ? dialog->buttonYes : dialog->buttonNo;
+    return answer && Tap(*answer, "answering the consent question");
 }
 
 bool AutoPlayer::LevelReady() const {
@@ -147,6 +199,9 @@ UIResult* AutoPlayer::ShownResult() const {
 
 void AutoPlayer::TakePayout(UIResult& panel) {
     if (!panel.isEarned) {
+        if (ads_ == Ads::Watch && panel.claimBtn && panel.claimBtn->IsInteractable() &&
+            VideoReady() && Tap(*panel.claimBtn, "claiming with a video"))
+            return;
         if (panel.getBtn)
             Tap(*panel.getBtn, "collecting");
         return;
@@ -239,6 +294,18 @@ bool AutoPlayer::Buy() {
             cheapest = button.Get();
     }
     return cheapest && Tap(*cheapest->btn, "buying");
+}
+
+bool AutoPlayer::BuyWithVideo() {
+    MergeChamp* board = mode_->playerBoard.Get();
+    if (ads_ != Ads::Watch || !Shown(hud_->buyUnitBtnGroup.Get()) || !board ||
+        !board->GetFirstEmptySlot())
+        return false;
+    for (const engine::Ref<UIBuyUnit>& button : hud_->buyUnitBtn)
+        if (button && button->currBuyMode == UIBuyUnit::BuyMode::ByAds && button->btn &&
+            button->btn->IsInteractable() && VideoReady())
+            return Tap(*button->btn, "buying with a video");
+    return false;
 }
 
 bool AutoPlayer::Merge() {

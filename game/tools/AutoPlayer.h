@@ -30,10 +30,14 @@ class World;
 // level the bot draws the longest path it finds through neighbouring champions. Pop-ups in the
 // way are closed with their own buttons, which the bot finds by the names the HUD gives them on
 // the pop-up's "Panel": "Close" (new scenery, first merge), "Later" (rate prompt), "Skip",
-// "Play" and "Get" (bonus offer). It watches no advertisement but the one that the bonus offer's
-// PLAY asks for once the free first bonus level is behind the player. It reads the game and scripts
-// taps and drags on the world's InputDriver, one decision whenever the last input has played, so it
-// runs the same headless and in a window. Call Step once before every frame of the world.
+// "Play" and "Get" (bonus offer). It answers the advertising-consent question (yes when it
+// watches advertisements, no otherwise). Skipping advertisements, it watches none but the one
+// that the bonus offer's PLAY asks for once the free first bonus level is behind the player, and
+// closes each interstitial as soon as it can be closed; watching them, it also buys with the
+// rewarded "FREE" button when gold runs short, claims the multiplied payout with a rewarded
+// video, and sits through every advertisement to its end. It reads the game and scripts taps and
+// drags on the world's InputDriver, one decision whenever the last input has played, so it runs
+// the same headless and in a window. Call Step once before every frame of the world.
 class AutoPlayer {
 public:
     // One fight as the bot played it.
@@ -47,12 +51,23 @@ public:
     };
     // What the bot answers a bonus-level offer.
     enum class Bonus { Decline, Accept };
+    // Whether the bot takes the rewarded paths and sits through advertisements.
+    enum class Ads { Skip, Watch };
+    // What the advertisements took of a run.
+    struct AdTally {
+        int shown = 0;       // full-screen advertisements that came on the screen
+        int rewards = 0;     // rewarded videos watched to their end
+        double seconds = 0;  // real seconds (game seconds of the fixed clock) on the screen
+    };
 
     // Real seconds a level scene may run without reaching the next one before the bot gives up.
     static constexpr double kStuckSeconds = 600;
 
     // A bot that plays `fights` fights in the world's level scenes.
-    AutoPlayer(engine::World& world, int fights, Bonus bonus = Bonus::Decline);
+    AutoPlayer(engine::World& world, int fights, Bonus bonus = Bonus::Decline, Ads ads = Ads::Skip);
+    ~AutoPlayer();
+    AutoPlayer(const AutoPlayer&) = delete;
+    AutoPlayer& operator=(const AutoPlayer&) = delete;
 
     // Looks at the game and scripts the next input; call once before every world step.
     void Step();
@@ -67,11 +82,20 @@ public:
     int Level() const { return level_; }
     // What the bot is waiting for or doing, in a word or two, for a progress line.
     const char* Activity() const { return activity_; }
+    // What the advertisements took so far.
+    const AdTally& Tally() const { return tally_; }
 
     // Raised with each fight once the game has moved on to the next scene.
     engine::Event<const Fight&> onFightDone;
 
 private:
+    // Follows a full-screen advertisement on the screen: closes it when skipping, else waits for
+    // its end. False when none is on the screen.
+    bool FollowAdvertisement();
+    // Answers the consent question while it is open; false when it is not.
+    bool AnswerConsent();
+    // Presses a rewarded "FREE" buy button when watching and a video is there; false otherwise.
+    bool BuyWithVideo();
     // Takes up a newly loaded level scene and finishes the fight whose payout led to it.
     void EnterScene();
     // True once the level's boards are built and its champions started.
@@ -111,6 +135,11 @@ private:
     engine::InputDriver& driver_;
     int wanted_;
     Bonus bonus_;
+    Ads ads_;
+    AdTally tally_;
+    bool adOnScreen_ = false;  // a full-screen advertisement was up at the last step
+    double adSeenAt_ = 0;      // real time of the last step that saw it
+    engine::ListenerToken rewardListener_;
     engine::Ref<GPMerge> mode_;
     engine::Ref<GameTutorial> tutorial_;
     engine::Ref<UIManager> hud_;

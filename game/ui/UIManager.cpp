@@ -17,6 +17,7 @@
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
 #include "game/core/StoredKeys.h"
+#include "game/dialogs/RemoveAdsDialog.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/EnvironmentData.h"
@@ -93,6 +94,9 @@ void UIManager::Init() {
         buyUnitBtn[1]->UpdatePrice(save.boughtTinbolt, save.curGameLevel);
 
     FillEnvironmentBar(save.curGameLevel);
+    // The offer stands only while there are advertisements to remove.
+    Orvane::Ads::Advertisements* ads = Orvane::Ads::Advertisements::Instance();
+    SetActive(noAdsBtn, ads && ads->AdvertisingEnabled() && ads->CanShowAds());
 
     const int shown = save.curGameLevel + 1;
     engine::StoredSettings& settings = GetWorld().Settings();
@@ -199,6 +203,19 @@ void UIManager::BonusLevelPopupPlayButton() {
 void UIManager::BonusLevelPopupPlayButtonWithoutAds() {
     if (GPExecutor* executor = GPExecutor::Instance())
         executor->PlayBonusLevel();
+}
+
+void UIManager::NoAdsButton() {
+    Orvane::RemoveAdsDialog* dialog = Orvane::RemoveAdsDialog::Setup();
+    if (!dialog)
+        return;
+    dialog->actionConfirm = [hud = engine::Ref<UIManager>(*this)] {
+        if (Orvane::Ads::Advertisements* ads = Orvane::Ads::Advertisements::Instance())
+            ads->RemoveAds(true);
+        if (hud)
+            SetActive(hud->noAdsBtn, false);
+    };
+    dialog->Show();
 }
 
 void UIManager::BonusLevelPopupSkipButton() {

@@ -51,6 +51,8 @@ public:
     void BonusLevelPopupPlayButton();
     // Offer button: plays the bonus level at once.
     void BonusLevelPopupPlayButtonWithoutAds();
+    // The no-ads button: asks first, then removes interstitials and the banner for good.
+    void NoAdsButton();
     // Offer button: declines the bonus level and shows the win panel.
     void BonusLevelPopupSkipButton();
     // Sets the current environment's picture.

@@ -13,19 +13,13 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "game/ads/Advertisements.h"
+#include "game/analytics/FirebaseRemoteConfigManager.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/SaveLoad.h"
 #include "game/gameplay/GPExecutor.h"
 #include "game/gameplay/GameFormula.h"
 #include "game/ui/UIManager.h"
 #include "game/util/Gold.h"
-
-namespace {
-
-// The first 0-based level after whose plain payout an interstitial may show.
-constexpr int kFirstInterstitialLevel = 2;
-
-}  // namespace
 
 void UIResult::OnCreate() {
     const int count = static_cast<int>(multipler.size());
@@ -109,7 +103,9 @@ void UIResult::SetClaimGold(std::int64_t gold) {
 void UIResult::Get() {
     if (isEarned)
         return;
-    if (Kelm::SaveLoad::SaveFile().curGameLevel >= kFirstInterstitialLevel)
+    // The first level with interstitials is a remote tuning value (the third level until then).
+    if (Kelm::SaveLoad::SaveFile().curGameLevel >=
+        Orvane::FirebaseRemoteConfigManager::interstitialStartLevel)
         if (Orvane::Ads::Advertisements* ads = Orvane::Ads::Advertisements::Instance())
             ads->ShowInterstitial(nullptr, "", true);
     StopSpin();

@@ -31,15 +31,19 @@ TEST(AnalyticsCommand, TheReportShowsTheFightsTheBotPlayedAndReadingChangesNothi
     Fuzzbolt fuzzbolt;
     TempDir data;
     const std::string dir = data.Path().string();
-    // With the tutorial's two free champions the bot wins every shipped level at the first try
-    // (content/README.md).
-    ASSERT_EQ(fuzzbolt.Run({"--log-level", "error", "autoplay", "--levels", "31", "--data-dir", dir,
-                            "--json"}),
+    // Watching the rewarded videos the bot loses only the third level once on its way to level
+    // 31 (content/README.md).
+    ASSERT_EQ(fuzzbolt.Run({"--log-level", "error", "autoplay", "--levels", "32", "--ads", "watch",
+                            "--data-dir", dir, "--json"}),
               kExitOk)
         << fuzzbolt.err.str();
-    // Per displayed level: starts, passes, fails.
+    // Per displayed level: starts, passes, fails; the last line sums up the advertisements.
+    std::vector<json> lines = fuzzbolt.JsonLines();
+    ASSERT_FALSE(lines.empty());
+    const json ads = lines.back();
+    lines.pop_back();
     std::map<int, std::tuple<int, int, int>> played;
-    for (const json& fight : fuzzbolt.JsonLines()) {
+    for (const json& fight : lines) {
         auto& [starts, passes, fails] = played[fight.at("level").get<int>()];
         ++starts;
         ++(fight.at("result") == "win" ? passes : fails);
@@ -59,13 +63,16 @@ TEST(AnalyticsCommand, TheReportShowsTheFightsTheBotPlayedAndReadingChangesNothi
     EXPECT_EQ(level30.at("win_rate"), 1.0);
     EXPECT_EQ(level30.at("median_attempts"), 1.0);
     EXPECT_EQ(report.at("sessions").at("count"), 1);
-    EXPECT_EQ(report.at("ads").at("interstitial").at("impressions"), 0);
+    EXPECT_EQ(report.at("ads").at("interstitial").at("impressions"), 0)
+        << "the bot claims every payout with a video, so no interstitial follows";
+    EXPECT_EQ(report.at("ads").at("rewarded").at("impressions"), ads.at("rewards"));
+    EXPECT_GT(ads.at("rewards").get<int>(), 32) << "a claim per fight and the free units";
 
     ASSERT_EQ(fuzzbolt.Run({"analytics", "events", "--data-dir", dir, "--last", "2", "--json"}),
               kExitOk);
     const auto last = fuzzbolt.JsonLines();
     ASSERT_EQ(last.size(), 2u);
-    EXPECT_EQ(last[0].at("name"), "level_engage");
+    EXPECT_EQ(last[0].at("name"), "ad_Impression_ironsource") << "the claim's video paid";
     EXPECT_EQ(last[1].at("name"), "level_engage_passed");
     EXPECT_EQ(last[1].at("params"), json::parse(R"([{"EngageWithLevel": {"int": 31}}])"));
     ASSERT_EQ(fuzzbolt.Run({"analytics", "events", "--data-dir", dir, "--last", "1"}), kExitOk);

@@ -20,6 +20,17 @@ using testing_support::TempDir;
 
 using Autoplay = Fuzzbolt;
 
+// The fights of a --json run: every line but the last, which sums up the advertisements.
+std::vector<nlohmann::json> Fights(const Autoplay& run) {
+    std::vector<nlohmann::json> lines = run.JsonLines();
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty())
+        return lines;
+    EXPECT_TRUE(lines.back().contains("ads_shown")) << lines.back();
+    lines.pop_back();
+    return lines;
+}
+
 TEST(AutoplayCommand, BadArgumentsAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"autoplay"},
@@ -55,7 +66,7 @@ TEST(AutoplayCommand, TheSaveAfterTheRunHoldsWhatTheLastFightLineSays) {
         run.Run({"--data-dir", dir, "--log-level", "error", "autoplay", "--levels", "5", "--json"}),
         kExitOk)
         << run.err.str();
-    const std::vector<nlohmann::json> fights = run.JsonLines();
+    const std::vector<nlohmann::json> fights = Fights(run);
     ASSERT_EQ(fights.size(), 5u) << run.out.str();
     int expectedLevel = 1;  // a fresh save starts at the first level
     for (const nlohmann::json& fight : fights) {
@@ -80,7 +91,7 @@ TEST(AutoplayCommand, TheSaveAfterTheRunHoldsWhatTheLastFightLineSays) {
 TEST(AutoplayCommand, ItPlaysOnFromTheSaveAndTheQuitSaveKeepsALostFightsPayout) {
     // A player far past what the starting board can win.
     TempDir data;
-    const std::string save = R"({"curGameLevel":40,"gold":3,"boughtFuzzle":1,"boughtTinbolt":1,)"
+    const std::string save = R"({"curGameLevel":10,"gold":3,"boughtFuzzle":1,"boughtTinbolt":1,)"
                              R"("player_board":"000000001000000000000000000000000000000000000"})";
     std::ofstream(data / "gamesave.gd", std::ios::binary)
         << Kelm::GameSaveFileExtend::EncodeStream(save);
@@ -94,9 +105,9 @@ TEST(AutoplayCommand, ItPlaysOnFromTheSaveAndTheQuitSaveKeepsALostFightsPayout) 
         run.Run({"--data-dir", dir, "--log-level", "error", "autoplay", "--levels", "1", "--json"}),
         kExitOk)
         << run.err.str();
-    const std::vector<nlohmann::json> fights = run.JsonLines();
+    const std::vector<nlohmann::json> fights = Fights(run);
     ASSERT_EQ(fights.size(), 1u);
-    EXPECT_EQ(fights[0]["level"], 41);
+    EXPECT_EQ(fights[0]["level"], 11);
     EXPECT_EQ(fights[0]["result"], "lose");
     EXPECT_GT(fights[0]["gold"].get<std::int64_t>(), 3) << "a share of the earning";
 
@@ -104,7 +115,7 @@ TEST(AutoplayCommand, ItPlaysOnFromTheSaveAndTheQuitSaveKeepsALostFightsPayout) 
     ASSERT_EQ(run.Run({"--data-dir", dir, "--log-level", "error", "save", "show", "--json"}),
               kExitOk);
     const nlohmann::json stored = nlohmann::json::parse(run.out.str());
-    EXPECT_EQ(stored["curGameLevel"], 40);
+    EXPECT_EQ(stored["curGameLevel"], 10);
     EXPECT_EQ(stored["gold"], fights[0]["gold"]);
 }
 
@@ -116,13 +127,18 @@ TEST(AutoplayCommand, WithoutADataFolderItPlaysInATemporaryOneTheSameWayEveryTim
     ASSERT_EQ(second.Run(args), kExitOk) << second.err.str();
     EXPECT_EQ(first.out.str(), second.out.str());
     EXPECT_TRUE(std::filesystem::is_empty(first.home.Path())) << "the player's folders stay alone";
-    // One plain line per fight, no progress line when the output is not a terminal.
+    // One plain line per fight and the summary, no progress line when the output is not a
+    // terminal.
     std::istringstream text(first.out.str());
-    int lines = 0;
-    for (std::string line; std::getline(text, line); ++lines)
-        EXPECT_TRUE(line.starts_with("level: ") && line.find("  frames: ") != std::string::npos)
-            << line;
-    EXPECT_EQ(lines, 3);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(lines[i].starts_with("level: ") &&
+                    lines[i].find("  frames: ") != std::string::npos)
+            << lines[i];
+    EXPECT_TRUE(lines[3].starts_with("ads shown: ")) << lines[3];
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ kill -"$signal" $pid
 wait $pid
 actual=$?
 [ "$actual" -eq "$code" ] || { echo "autoplay: expected exit $code after SIG$signal, got $actual"; exit 1; }
-last="$(tail -n 1 "$work/out")"
+# The last fight line (a summary of the advertisements follows it).
+last="$(grep '"level":' "$work/out" | tail -n 1)"
 shown="${last#*\"level\":}"
 saved="$("$bin" --log-level error --data-dir "$work" save show --json)" || exit 1
 level="${saved#*\"curGameLevel\":}"

@@ -139,6 +139,20 @@ TEST_F(InputTest, KeysGoDownAndUpForOneFrameAndRepeatsAreIgnored) {
     EXPECT_EQ(ReadKey(input, Key::W), (Reading{}));
 }
 
+TEST_F(InputTest, ATakenKeyIsNeitherDownNorUpForTheRestOfTheFrame) {
+    input.QueueKeyPress(Key::Escape);
+    input.QueueKeyRelease(Key::Escape);
+    input.QueueKeyPress(Key::Enter);
+    headless.Step();
+    input.TakeKey(Key::Escape);
+    input.TakeKey(Key::Enter);
+    EXPECT_EQ(ReadKey(input, Key::Escape), (Reading{}));
+    // Taking a press leaves the key held: its release comes later and is taken or not then.
+    EXPECT_EQ(ReadKey(input, Key::Enter), (Reading{false, true, false}));
+    input.QueueKeyRelease(Key::Enter);
+    EXPECT_EQ(StepAndReadKey(Key::Enter), (Reading{false, false, true}));
+}
+
 TEST_F(InputTest, UnknownKeysAndButtonsAreIgnoredWithAWarning) {
     input.QueueKeyPress(static_cast<Key>(99));
     input.QueuePointerPress({1, 1}, static_cast<PointerButton>(7));

@@ -23,6 +23,7 @@
 #include "game/gameplay/MergeDraw.h"
 #include "game/ui/FocusButtonTutorial.h"
 #include "game/ui/GameTutorial.h"
+#include "game/ui/UIBuyUnit.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIResult.h"
 #include "game/ui/UISettings.h"
@@ -33,6 +34,7 @@
 #include "platform/XServer.h"
 #include "scenes/BattleScene.h"
 #include "scenes/GameSetup.h"
+#include "scenes/HouseAds.h"
 #include "scenes/SceneList.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempDir.h"
@@ -43,6 +45,10 @@ using window_testing::ChildProcess;
 using window_testing::VirtualDisplay;
 
 constexpr glm::ivec2 kWindow{540, 960};
+// The tutorial, the bonus level and the settings are played in the game without
+// advertisements: the consent question and the interstitials would stand in their way, and
+// the advertising has its own end-to-end test.
+const std::vector<std::string> kQuietGame{"--no-ads"};
 // The 0-based level after whose win the first bonus level is offered.
 constexpr int kBonusAfter = 4;
 
@@ -56,6 +62,8 @@ struct Layout {
     glm::ivec2 bought{0};          // slot 13, where the second tutorial purchase lands
     glm::ivec2 twin{0};            // slot 12, the Fuzzle beside it
     glm::ivec2 play{0};            // the bonus offer's free PLAY
+    glm::ivec2 freeBuy{0};         // the Fuzzle buy button, "FREE" while gold runs short
+    glm::ivec2 adClose{0};         // the close button of a full-screen house ad
     std::vector<glm::ivec2> path;  // the first bonus board's longest path
 };
 
@@ -108,6 +116,11 @@ std::optional<Layout> ProbeLayout(std::string& whyNot) {
     layout.bought = slotOnScreen(GameTutorial::kSecondBuySlot);
     layout.twin = slotOnScreen(12);
     layout.play = ToWindow(CentreOf(*hud.bonusLevelPlayTutBtn->GetComponent<engine::Button>()));
+    layout.freeBuy = ToWindow(CentreOf(*hud.buyUnitBtn[0]->btn));
+    for (const engine::Button* button :
+         scenes::AddHouseAds(world).GetComponentsInChildren<engine::Button>(true))
+        if (button->GetName() == "Close")
+            layout.adClose = ToWindow(CentreOf(*button));
 
     Kelm::SaveLoad::SaveFile().curGameLevel = kBonusAfter;
     world.LoadScene(scenes::kBonusScene);
@@ -131,6 +144,21 @@ void Xdotool(std::vector<std::string> args) {
 
 std::string At(int value) {
     return std::to_string(value);
+}
+
+// A returning player without gold on a 0-based level with a board, the tutorial behind, and
+// further settings entries.
+void WritePlayer(const std::filesystem::path& data, int level, const std::string& board,
+                 const std::string& settingsEntries) {
+    std::ofstream save(data / "gamesave.gd", std::ios::binary);
+    save << Kelm::GameSaveFileExtend::EncodeStream(
+        R"({"curGameLevel":)" + std::to_string(level) +
+        R"(,"gold":0,"boughtFuzzle":1,"boughtTinbolt":1,"player_board":")" + board + R"("})");
+    std::ofstream settings(data / "settings.json");
+    settings << R"({"old_player":{"int":1},"tut_first_fight":{"int":1},)"
+                R"("tut_first_buy_unit":{"int":1},"tut_second_buy_unit":{"int":1},)"
+                R"("tut_first_merge":{"int":1},)"
+             << settingsEntries << "}";
 }
 
 // Closes the game's window as a player does, checks that the game quit cleanly, and returns the
@@ -162,7 +190,7 @@ TEST(EndToEnd, ANewPlayerFollowsTheTutorialToTheFirstMergeAndTheSaveKeepsIt) {
     VirtualDisplay screen(kWindow.x, kWindow.y);
     ASSERT_TRUE(screen.Available());
     testing_support::TempDir data;
-    const auto playing = window_testing::StartPlaying(data.Path());
+    const auto playing = window_testing::StartPlaying(data.Path(), kQuietGame);
     ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
@@ -221,17 +249,9 @@ TEST(EndToEnd, APlayerAcceptsTheBonusLevelDrawsAPathAndCollects) {
     ASSERT_TRUE(screen.Available());
     testing_support::TempDir data;
     // A level-6 Fuzzle on displayed level 5, the tutorial and the level's rate prompt behind.
-    {
-        std::ofstream save(data / "gamesave.gd", std::ios::binary);
-        save << Kelm::GameSaveFileExtend::EncodeStream(
-            R"({"curGameLevel":4,"gold":0,"boughtFuzzle":1,"boughtTinbolt":1,)"
-            R"("player_board":"000000000000000000000000000000000000006000000"})");
-        std::ofstream settings(data / "settings.json");
-        settings << R"({"old_player":{"int":1},"tut_first_fight":{"int":1},)"
-                    R"("tut_first_buy_unit":{"int":1},"tut_second_buy_unit":{"int":1},)"
-                    R"("tut_first_merge":{"int":1},"last_rate_level":{"int":5}})";
-    }
-    const auto playing = window_testing::StartPlaying(data.Path());
+    WritePlayer(data.Path(), 4, "000000000000000000000000000000000000006000000",
+                R"("last_rate_level":{"int":5})");
+    const auto playing = window_testing::StartPlaying(data.Path(), kQuietGame);
     ChildProcess& game = *playing;
     ASSERT_TRUE(game.Started());
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
@@ -308,7 +328,7 @@ TEST(EndToEnd, SoundSwitchedOffInTheSettingsStaysOffAfterQuittingWithTheBackKey)
     ASSERT_TRUE(screen.Available());
     testing_support::TempDir data;
     {
-        const auto playing = window_testing::StartPlaying(data.Path());
+        const auto playing = window_testing::StartPlaying(data.Path(), kQuietGame);
         ASSERT_TRUE(playing->Started());
         Xdotool({"mousemove", At(layout.settings.x), At(layout.settings.y), "click", "1", "sleep",
                  "1"});
@@ -325,7 +345,7 @@ TEST(EndToEnd, SoundSwitchedOffInTheSettingsStaysOffAfterQuittingWithTheBackKey)
         EXPECT_EQ(playing->Wait(std::chrono::seconds(10)), 0)
             << window_testing::ReadFile(data / "stderr.txt");
     }
-    const auto again = window_testing::StartPlaying(data.Path());
+    const auto again = window_testing::StartPlaying(data.Path(), kQuietGame);
     Xdotool(
         {"mousemove", At(layout.settings.x), At(layout.settings.y), "click", "1", "sleep", "1"});
     EXPECT_FALSE(LooksOn(window_testing::XServer::ScreenShot(screen.Name(), kWindow), layout.sound))
@@ -333,6 +353,59 @@ TEST(EndToEnd, SoundSwitchedOffInTheSettingsStaysOffAfterQuittingWithTheBackKey)
     const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
     EXPECT_TRUE(window_testing::XServer::CloseWindow(screen.Name(), std::stoul(windowId)));
     EXPECT_EQ(again->Wait(std::chrono::seconds(10)), 0);
+}
+
+// A player short of gold buys with the rewarded "FREE" button: a house video watched to its end
+// brings two Fuzzles, one closed early with its close button brings none, and after both the
+// game runs on: the level's fight ends and its payout is collected.
+TEST(EndToEnd, TheFreeButtonPaysOnlyForAVideoWatchedToItsEnd) {
+    if (VirtualDisplay::Missing())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    std::string whyNot;
+    const std::optional<Layout> layout = ProbeLayout(whyNot);
+    ASSERT_TRUE(layout) << whyNot;
+    ASSERT_NE(layout->adClose, glm::ivec2(0)) << "the house ads have no close button";
+
+    VirtualDisplay screen(kWindow.x, kWindow.y);
+    ASSERT_TRUE(screen.Available());
+    testing_support::TempDir data;
+    // Displayed level 3 without gold, the tutorial and the consent question answered; videos
+    // of three seconds that load at once.
+    WritePlayer(data.Path(), 2, "000000000000000000000000000000000000001000000",
+                R"("ACCEPT_CONSENT":{"int":1})");
+    std::ofstream(data / "ads.json")
+        << R"({"startSeconds": 0.2, "rewarded": {"latencySeconds": 0.2, "lengthSeconds": 3},)"
+           R"( "interstitial": {"latencySeconds": 0.2}, "banner": {"latencySeconds": 0.2}})";
+    const auto playing = window_testing::StartPlaying(data.Path());
+    ChildProcess& game = *playing;
+    ASSERT_TRUE(game.Started());
+    const std::string windowId = ChildProcess::Output({"xdotool", "search", "--name", "Fuzzbolt"});
+    ASSERT_FALSE(windowId.empty()) << window_testing::ReadFile(data / "stderr.txt");
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the network starts and loads
+
+    ClickAndWait(layout->freeBuy, 1.5);
+    const platform::Picture video = window_testing::XServer::ScreenShot(screen.Name(), kWindow);
+    EXPECT_TRUE(window_testing::HasDrawnPixels(video, 0.f, 1.f)) << "the video is drawn";
+    std::this_thread::sleep_for(std::chrono::seconds(4));  // to its end, and the reward
+    ClickAndWait(layout->freeBuy, 1);
+    ClickAndWait(layout->adClose, 2);
+    // The game runs again: the fight ends, the result panel comes 4 s later.
+    ClickAndWait(layout->start, 20);
+    ClickAndWait(layout->get, 2);
+
+    const std::string save = CloseAndReadSave(screen, windowId, game, data.Path());
+    std::smatch found;
+    ASSERT_TRUE(
+        std::regex_search(save, found, std::regex(R"re("gold":(\d+),"boughtFuzzle":(\d+),)re")))
+        << save;
+    EXPECT_GT(std::stol(found[1]), 0) << "the fight ended and paid: " << save;
+    EXPECT_EQ(found[2], "3") << "two Fuzzles for the watched video, none for the closed one";
+    const std::string log = window_testing::ReadFile(data / "stderr.txt");
+    int rewards = 0;
+    for (std::size_t at = log.find("LogEventRewardAdComplete()"); at != std::string::npos;
+         at = log.find("LogEventRewardAdComplete()", at + 1))
+        ++rewards;
+    EXPECT_EQ(rewards, 1) << log;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/SceneDrawList.h"
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 
@@ -85,6 +86,30 @@ TEST(SceneDrawList, PosesFiguresFromTheirAnimatorAndShowsTheMaterialsFlashAndOut
     EXPECT_TRUE(std::any_of(list.Meshes().begin(), list.Meshes().end(), [](const auto& m) {
         return m.lumin == 0.8f && m.outlineWidth == 0.06f;
     }));
+}
+
+TEST(SceneDrawList, HidesOnlyWhatLiesWhollyUnderTheCoveredPartsOfTheView) {
+    // A camera at the origin looking down +z (the renderer's eye looks down -z), 90 degrees.
+    const glm::mat4 viewProjection = glm::perspectiveRH_NO(glm::radians(90.f), 1.f, 0.1f, 100.f) *
+                                     glm::scale(glm::mat4(1.f), glm::vec3(1.f, 1.f, -1.f));
+    platform::SceneDrawList list;
+    // The middle half of a 100x100 view.
+    list.SetCovered({{{25.f, 25.f}, {75.f, 75.f}}}, {100.f, 100.f});
+    struct Case {
+        const char* what;
+        glm::vec3 low, high;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"small, in the middle", {-0.5f, -0.5f, 9.5f}, {0.5f, 0.5f, 10.5f}, true},
+        {"reaching past the cover's edge", {-0.8f, -0.8f, 1.f}, {0.8f, 0.8f, 1.5f}, false},
+        {"beside the cover", {6.f, -0.5f, 9.5f}, {7.f, 0.5f, 10.5f}, false},
+        {"reaching behind the eye", {-0.1f, -0.1f, -1.f}, {0.1f, 0.1f, 10.f}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list.Hidden(viewProjection, c.low, c.high), c.hidden) << c.what;
+    list.SetCovered({}, {100.f, 100.f});
+    EXPECT_FALSE(list.Hidden(viewProjection, cases[0].low, cases[0].high)) << "nothing covered";
 }
 
 }  // namespace

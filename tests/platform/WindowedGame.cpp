@@ -57,10 +57,13 @@ std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data) {
-    auto game = std::make_unique<ChildProcess>(
-        std::vector<std::string>{FUZZBOLT_BINARY, "--data-dir", data.string(), "play", "--mute"},
-        std::vector<std::string>{}, data / "stderr.txt");
+std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data,
+                                           const std::vector<std::string>& options) {
+    std::vector<std::string> command{FUZZBOLT_BINARY, "--data-dir", data.string(), "play",
+                                     "--mute"};
+    command.insert(command.end(), options.begin(), options.end());
+    auto game =
+        std::make_unique<ChildProcess>(command, std::vector<std::string>{}, data / "stderr.txt");
     for (int i = 0;
          i < 200 && ReadFile(data / "stderr.txt").find("First frame") == std::string::npos; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ChildProcess.h"
 #include "platform/GameWindow.h"
@@ -46,9 +47,10 @@ private:
 // picture as the new reference instead (scripts/update-screenshots).
 testing::AssertionResult MatchesReference(const platform::Picture& picture,
                                           const std::string& name);
-// Starts `fuzzbolt play --mute` on a data folder (standard error to <folder>/stderr.txt) and
-// waits until it has shown its first frame.
-std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data);
+// Starts `fuzzbolt play --mute` with further options on a data folder (standard error to
+// <folder>/stderr.txt) and waits until it has shown its first frame.
+std::unique_ptr<ChildProcess> StartPlaying(const std::filesystem::path& data,
+                                           const std::vector<std::string>& options = {});
 // The text of a file ("" when it cannot be read).
 std::string ReadFile(const std::filesystem::path& path);
 // True when the picture is not one flat colour in the given rows (0 top, 1 bottom).

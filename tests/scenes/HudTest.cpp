@@ -22,9 +22,12 @@
 #include "engine/UiDriver.h"
 #include "engine/UiSystem.h"
 #include "game/ads/Advertisements.h"
+#include "game/core/AdSwitches.h"
 #include "game/core/GameSaveFile.h"
 #include "game/core/PlayerSave.h"
 #include "game/core/SaveLoad.h"
+#include "game/core/StoredKeys.h"
+#include "game/dialogs/RemoveAdsDialog.h"
 #include "game/gameplay/ChampionData.h"
 #include "game/gameplay/ChampionOrigin.h"
 #include "game/gameplay/EnvironmentData.h"
@@ -76,6 +79,13 @@ struct Battle : scenes_testing::Game {
 
     engine::UiDriver driver{world.GetService<engine::UiSystem>()};
 };
+
+// Switches advertising on, as the game ships, and plays the level again with it.
+void SwitchAdvertisingOn(Battle& battle) {
+    battle.world.GetService<Orvane::AdSwitches>().enableAds = true;
+    battle.world.LoadScene(scenes::kMainScene);
+    battle.headless.Step();
+}
 
 TEST(Shop, GoldEqualToThePriceBuysAndTheNewPriceFlipsBothButtonsToAdvertisements) {
     const std::int64_t price = GameFormula::GetUnitPrice(1, 0);
@@ -393,6 +403,8 @@ namespace {
 
 TEST(Hud, TheHudLeavesThePlayersBoardFreeAndEveryButtonWithinReach) {
     Battle battle;
+    // With advertising on, as the game ships, the no-ads button is there too.
+    SwitchAdvertisingOn(battle);
     UIManager& hud = battle.Hud();
     auto& ui = battle.world.GetService<engine::UiSystem>();
     auto* camera = engine::Camera::Main(battle.world);
@@ -416,6 +428,38 @@ TEST(Hud, TheHudLeavesThePlayersBoardFreeAndEveryButtonWithinReach) {
                 << widget->GetSceneObject().GetName() << " is covered";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The no-ads button asks first; only a yes removes the advertisements, and the offer goes.
+TEST(Hud, TheNoAdsButtonRemovesAdsOnlyAfterAYes) {
+    Battle battle;
+    SwitchAdvertisingOn(battle);
+    UIManager& hud = battle.Hud();
+    auto* ads = Orvane::Ads::Advertisements::Instance();
+    ASSERT_TRUE(hud.noAdsBtn->GetSceneObject().IsActiveInHierarchy());
+
+    const auto dialog = [] {
+        return Orvane::RemoveAdsDialog::instance
+                   ? Orvane::RemoveAdsDialog::instance->GetComponent<Orvane::RemoveAdsDialog>()
+                   : nullptr;
+    };
+    for (const bool yes : {false, true}) {
+        ASSERT_TRUE(battle.Click(*hud.noAdsBtn));
+        battle.headless.Step(2);
+        ASSERT_NE(dialog(), nullptr);
+        ASSERT_TRUE(dialog()->GetSceneObject().IsActiveInHierarchy());
+        EXPECT_TRUE(ads->CanShowAds()) << "asking changes nothing";
+        ASSERT_TRUE(battle.Click(yes ? *dialog()->buttonYes : *dialog()->buttonNo));
+        battle.headless.Step(2);
+        EXPECT_FALSE(dialog()->GetSceneObject().IsActiveInHierarchy());
+        EXPECT_EQ(ads->CanShowAds(), !yes);
+        EXPECT_EQ(hud.noAdsBtn->GetSceneObject().IsActiveInHierarchy(), !yes);
+    }
+    EXPECT_EQ(battle.world.Settings().GetInt(StoredKeys::REMOVE_ADS), 1);
 }
 
 }  // namespace
