@@ -159,21 +159,21 @@ void RoutineScheduler::StopAll(const Behaviour& host) {
 
 void RoutineScheduler::RunFrameStep() {
     // Routines started during this step wait at least until the next frame anyway.
-    const std::size_t count = routines_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto state = routines_[i];
-        if (Ready(*state, false))
-            Resume(state);
-    }
-    Compact();
+    ResumeReady(false);
 }
 
 void RoutineScheduler::RunEndOfFrameStep() {
+    ResumeReady(true);
+}
+
+void RoutineScheduler::ResumeReady(bool endOfFrameStep) {
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        auto state = routines_[i];
-        if (Ready(*state, true))
-            Resume(state);
+        if (!Ready(*routines_[i], endOfFrameStep))
+            continue;
+        // Held here: the routine it runs may start others and move the list.
+        const auto state = routines_[i];
+        Resume(state);
     }
     Compact();
 }

@@ -195,6 +195,8 @@ public:
 
 private:
     bool Ready(const RoutineState& state, bool endOfFrameStep) const;
+    // Resumes the routines present when the step began whose waits are over, then drops the ended.
+    void ResumeReady(bool endOfFrameStep);
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(RoutineState& state);
     void WakeWaitersOf(const RoutineState& ended);

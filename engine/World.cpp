@@ -569,13 +569,18 @@ void World::WalkStepList(StepList list, std::uint8_t unusedBit, Visit&& visit) {
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour& behaviour = *behaviours[i];
         const bool done = visit(behaviour);
-        leaving = leaving || done || (behaviour.unusedSteps_ & unusedBit);
+        // Started and switched off since (a pooled damage number, a closed panel): it sleeps out
+        // of the step lists until it is enabled again, each list letting it go when it meets it.
+        if (!behaviour.enableActive_ && behaviour.started_ && !behaviour.destroying_)
+            behaviour.dormant_ = true;
+        leaving = leaving || done || behaviour.dormant_ || (behaviour.unusedSteps_ & unusedBit);
     }
     walkingOrder_ = false;
     if (leaving) {
         const bool firstFrames = list == kFirstFrameList;
         std::erase_if(behaviours, [&](const Behaviour* behaviour) {
-            return (behaviour->unusedSteps_ & unusedBit) || (firstFrames && behaviour->started_);
+            return behaviour->dormant_ || (behaviour->unusedSteps_ & unusedBit) ||
+                   (firstFrames && behaviour->started_);
         });
     }
     const std::vector<Behaviour*> woken = std::move(joining_);
@@ -592,11 +597,13 @@ void World::JoinStepLists(Behaviour& behaviour) {
         joining_.push_back(&behaviour);
         return;
     }
+    // A list that has not yet met it asleep holds it still.
     auto insert = [&](std::vector<Behaviour*>& list) {
         const auto at = std::lower_bound(
             list.begin(), list.end(), behaviour.orderIndex_,
             [](const Behaviour* each, std::size_t index) { return each->orderIndex_ < index; });
-        list.insert(at, &behaviour);
+        if (at == list.end() || *at != &behaviour)
+            list.insert(at, &behaviour);
     };
     if (!behaviour.started_ && !(behaviour.unusedSteps_ & Behaviour::kFirstFrameStep))
         insert(stepLists_[kFirstFrameList]);

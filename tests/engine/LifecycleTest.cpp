@@ -280,5 +280,53 @@ TEST(Lifecycle, BehavioursGetTheFrameStepsTheyOverride) {
     EXPECT_EQ(journal, (Steps{"late walker:frame"}));
 }
 
+TEST(Lifecycle, ASwitchedOffBehaviourRejoinsItsStepsInOrderAndOnce) {
+    Steps journal;
+    HeadlessWorld headless;
+    // Switches the next behaviour off in its frame step and on again in its late step, when told.
+    class Switch : public Behaviour {
+    public:
+        Behaviour* target = nullptr;
+        bool flicker = false;
+
+    protected:
+        void OnFrame() override {
+            if (flicker)
+                target->SetEnabled(false);
+        }
+        void OnLateFrame() override {
+            if (flicker)
+                target->SetEnabled(true);
+        }
+    };
+    SceneObject& object = headless.World().CreateObject("o");
+    auto& toggle = object.AddComponent<Switch>();
+    auto& a = object.AddComponent<Journal>(journal, "a");
+    object.AddComponent<Journal>(journal, "b");
+    toggle.target = &a;
+    headless.Step();
+    journal.clear();
+
+    // Off for whole frames, then on again: it takes its place before b in every step.
+    a.SetEnabled(false);
+    headless.Step(2);
+    a.SetEnabled(true);
+    headless.Step();
+    EXPECT_EQ(journal,
+              (Steps{"a:disable", "b:frame", "b:late", "b:end", "b:frame", "b:late", "b:end",
+                     "a:enable", "a:frame", "b:frame", "a:late", "b:late", "a:end", "b:end"}));
+
+    // Switched off in one frame's frame step and on in its late step: the frame step misses it,
+    // the later steps of that frame do not, and the next frame has it once in each.
+    journal.clear();
+    toggle.flicker = true;
+    headless.Step();
+    toggle.flicker = false;
+    headless.Step();
+    EXPECT_EQ(journal,
+              (Steps{"a:disable", "b:frame", "a:enable", "a:late", "b:late", "a:end", "b:end",
+                     "a:frame", "b:frame", "a:late", "b:late", "a:end", "b:end"}));
+}
+
 }  // namespace
 }  // namespace engine
