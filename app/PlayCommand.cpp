@@ -208,6 +208,8 @@ int PlayCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
     const bool written = loop.Run(run, error);
     if (reportFrames_)
         out << loop.Times().Report() << "\n";
+    // The bot lets go of the world's services before the world goes.
+    bot.reset();
     world->GetService<engine::Audio>().SetDevice(nullptr);
     rumble.reset();
     world.reset();

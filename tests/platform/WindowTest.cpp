@@ -78,8 +78,11 @@ TEST(PlayCommand, TheAutoplayBotPlaysInTheWindow) {
     VirtualDisplay display(540, 960);
     ASSERT_TRUE(display.Available());
     testing_support::TempDir data;
-    ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
-                          "error", "play", "--mute", "--autoplay", "--frames", "2700"});
+    EXPECT_EQ(ChildProcess::Run({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
+                                 "error", "play", "--mute", "--autoplay", "--frames", "2700"},
+                                {}, std::chrono::seconds(120)),
+              0)
+        << "the bot's run ends cleanly";
     const std::string save =
         ChildProcess::Output({FUZZBOLT_BINARY, "--data-dir", data.Path().string(), "--log-level",
                               "error", "save", "show", "--json"});
