@@ -23,8 +23,11 @@ last="$(grep '"level":' "$work/out" | tail -n 1)"
 shown="${last#*\"level\":}"
 saved="$("$bin" --log-level error --data-dir "$work" save show --json)" || exit 1
 level="${saved#*\"curGameLevel\":}"
-# The last fight printed was won (the bot wins the first levels), so the save is past it.
-[ "${level%%,*}" -ge "${shown%%,*}" ] || { echo "the quit save lost progress: $saved after $last"; exit 1; }
+# After a won fight the save is past its level (the 0-based level to play is at least the
+# displayed one); after a lost one (the bot loses the third level once) it replays it.
+needed="${shown%%,*}"
+case "$last" in *'"result":"lose"'*) needed=$((needed - 1)) ;; esac
+[ "${level%%,*}" -ge "$needed" ] || { echo "the quit save lost progress: $saved after $last"; exit 1; }
 
 "$bin" --log-level error sim --level 5 >/dev/null &
 pid=$!
