@@ -274,12 +274,35 @@ void Animator::Update(float frameSeconds) {
     const double seconds = static_cast<double>(frameSeconds) * speed_;
     if (!(seconds > 0) || !CurrentState())
         return;
+    if (settled_ && !fresh_ && AdvanceAtRest(seconds))
+        return;
     const Raised updating(updating_);
     if (const AnimatorTransition* transition = PickTransition()) {
         ConsumeTriggers(*transition);
         ChangeState(transition->to, 0);
     }
     Advance(seconds * CurrentState()->speed);
+}
+
+bool Animator::AdvanceAtRest(double seconds) {
+    // What PickTransition and Advance would find, looked up without doing either: no exit time
+    // reached, no state behaviour to tell, and a frame ending before the next key frame.
+    const auto state = static_cast<std::size_t>(current_);
+    const TimedTransitions& timed = timedTransitions_[state];
+    if ((!timed.list.empty() && !(ExactNormalizedTime() < timed.soonest)) ||
+        !behaviours_[state].empty())
+        return false;
+    const AnimatorState& playing = controller_->States()[state];
+    const AnimationClip* clip = playing.clip.get();
+    if (!clip)
+        return true;
+    double time = time_ + seconds * playing.speed;
+    if (!clip->IsLooping())
+        time = std::min(time, static_cast<double>(clip->Length()));
+    if (time >= nextKey_)
+        return false;
+    time_ = time;
+    return true;
 }
 
 const AnimatorTransition* Animator::PickTransition() const {

@@ -104,6 +104,9 @@ private:
 
     friend class FrameStepper<Animator>;
     void Update(float frameSeconds);
+    // A frame of a settled animator in which nothing but its time can change: advances it and
+    // says true; false, changing nothing, when the frame needs the full update.
+    bool AdvanceAtRest(double seconds);
     void Start();
     const AnimatorState* CurrentState() const;
     StateInfo Info() const;
