@@ -79,11 +79,10 @@ void CharacterMover::FindObstacles(const WorldShape& start, float travel) {
     const float margin = travel + kSkin;
     for (const Collider* other : physics.SolidCollidersMeeting(Layer())) {
         // Only what the capsule can reach on this move matters; colliders on the mover's own
-        // object and below it travel with it.
-        if (!other->IsLive())
-            continue;
+        // object and below it travel with it. Most are out of reach, so that is asked first.
         const WorldShape& shape = other->CachedShape();
-        if (MayTouch(start, shape, margin) && !IsWithin(other->GetSceneObject(), GetSceneObject()))
+        if (MayTouch(start, shape, margin) && other->IsLive() &&
+            !IsWithin(other->GetSceneObject(), GetSceneObject()))
             obstacles_.push_back(&shape);
     }
 }
@@ -94,10 +93,10 @@ bool CharacterMover::ResolveOverlaps(const WorldShape& start, glm::vec3& offset,
         bool pushed = false;
         for (const WorldShape* each : obstacles_) {
             const WorldShape& obstacle = *each;
-            const WorldShape shape = Translated(start, offset);
-            if (!MayTouch(shape, obstacle, 0.f))
+            // The center alone first, as Translated moves it: most are not met at all.
+            if (!MayTouch(start.center + offset, start.reach, obstacle, 0.f))
                 continue;
-            const Separation separation = Separate(shape, obstacle);
+            const Separation separation = Separate(Translated(start, offset), obstacle);
             if (separation.distance >= -kSkin)
                 continue;
             offset += separation.normal * (kSkin - separation.distance);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -163,7 +164,12 @@ void Champion::DoFacing() {
     if (facingSettled && direction == settledDirection &&
         GetTransform().Version() == settledVersion)
         return;
-    facingSettled = !Kelm::Utility::LookAtDirection(GetTransform(), direction, kFacingSpeed);
+    // Turning on the spot towards a target that stands still: the same look as last frame.
+    if (std::memcmp(&direction, &lookDirection, sizeof direction) != 0) {
+        lookDirection = direction;
+        look = engine::LookRotation(direction);
+    }
+    facingSettled = !Kelm::Utility::LookAtDirection(GetTransform(), direction, look, kFacingSpeed);
     settledDirection = direction;
     settledVersion = GetTransform().Version();
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/Behaviour.h"
@@ -179,4 +180,7 @@ private:
     bool facingSettled = false;
     glm::vec3 settledDirection{0.f};
     std::uint64_t settledVersion = 0;
+    // engine::LookRotation(lookDirection), kept for the next turn along the same direction.
+    glm::vec3 lookDirection{0.f};
+    glm::quat look{1.f, 0.f, 0.f, 0.f};
 };

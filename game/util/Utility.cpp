@@ -43,12 +43,17 @@ constexpr float kFacingTolerance = 1.f - 1e-6f;
 
 bool Utility::LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
                               float rotateSpeed) {
+    return LookAtDirection(trans, direction, engine::LookRotation(direction), rotateSpeed);
+}
+
+bool Utility::LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
+                              const glm::quat& look, float rotateSpeed) {
     if (glm::dot(direction, direction) < 1e-10f)
         return false;
     const float frameTime = engine::World::Current().GetTime().DeltaTime();
     const float weight = std::clamp(frameTime * rotateSpeed, 0.f, 1.f);
     const glm::quat from = trans.Rotation();
-    glm::quat to = engine::LookRotation(direction);
+    glm::quat to = look;
     // The short way round.
     if (glm::dot(from, to) < 0.f)
         to = -to;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,10 @@ public:
     // when it already looks that way (or there is no direction), so nothing turned.
     static bool LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
                                 float rotateSpeed);
+    // The same with the rotation that looks along the direction (engine::LookRotation of it)
+    // given, for callers that keep it while the direction stays.
+    static bool LookAtDirection(engine::Transform& trans, const glm::vec3& direction,
+                                const glm::quat& look, float rotateSpeed);
 };
 
 }  // namespace Kelm

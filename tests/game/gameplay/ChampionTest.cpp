@@ -422,6 +422,16 @@ TEST_F(ChampionTest, FacingBlendsTowardsTheTargetOnlyWhenAllowed) {
         champ.DoFacing();
     EXPECT_NEAR(glm::dot(champ.GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.f, 1e-3f);
 
+    // The target steps aside: the turn heads for where it stands now.
+    target.GetTransform().SetPosition({0, 0, 5});
+    for (int i = 0; i < 120; ++i)
+        champ.DoFacing();
+    EXPECT_NEAR(glm::dot(champ.GetTransform().Forward(), glm::vec3(0, 0, 1)), 1.f, 1e-3f);
+    target.GetTransform().SetPosition({5, 0, 0});
+    for (int i = 0; i < 120; ++i)
+        champ.DoFacing();
+    EXPECT_NEAR(glm::dot(champ.GetTransform().Forward(), glm::vec3(1, 0, 0)), 1.f, 1e-3f);
+
     champ.doFacingTarget = false;
     target.GetTransform().SetPosition({-5, 0, 0});
     champ.DoFacing();
