@@ -93,10 +93,10 @@ bool CharacterMover::ResolveOverlaps(const WorldShape& start, glm::vec3& offset,
         bool pushed = false;
         for (const WorldShape* each : obstacles_) {
             const WorldShape& obstacle = *each;
-            // The center alone first, as Translated moves it: most are not met at all.
-            if (!MayTouch(start.center + offset, start.reach, obstacle, 0.f))
+            const WorldShape shape = Translated(start, offset);
+            if (!MayTouch(shape, obstacle, 0.f))
                 continue;
-            const Separation separation = Separate(Translated(start, offset), obstacle);
+            const Separation separation = Separate(shape, obstacle);
             if (separation.distance >= -kSkin)
                 continue;
             offset += separation.normal * (kSkin - separation.distance);
