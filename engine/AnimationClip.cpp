@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Log.h"
 
@@ -66,6 +67,26 @@ void AnimationClip::EventsPassed(double from, double to, bool includeFrom,
     }
     for (double loop = first; loop <= last; ++loop)
         CollectLoop(loop * length, from, to, includeFrom, out);
+}
+
+double AnimationClip::NextEventAfter(double time) const {
+    double next = std::numeric_limits<double>::infinity();
+    if (events_.empty())
+        return next;
+    // The loop the time is in and its neighbours: a key at the very end of one loop sits at the
+    // start of the next, and the next loop always holds one.
+    const double length = length_;
+    const double first = loop_ ? std::max(0.0, std::floor(time / length) - 1) : 0;
+    const double last = loop_ ? first + 2 : 0;
+    for (double loop = first; loop <= last; ++loop) {
+        const double base = loop * length;
+        for (const AnimationEvent& event : events_)
+            if (base + event.time > time) {
+                next = std::min(next, base + event.time);
+                break;
+            }
+    }
+    return next;
 }
 
 void AnimationClip::CollectLoop(double base, double from, double to, bool includeFrom,

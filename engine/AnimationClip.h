@@ -43,6 +43,10 @@ public:
     // (from, to], or [from, to] when `includeFrom`. A looping clip yields a key once per loop.
     void EventsPassed(double from, double to, bool includeFrom,
                       std::vector<const AnimationEvent*>& out) const;
+    // The play time of the first key frame after `time` (over the loops of a looping clip),
+    // worked out as EventsPassed does, so a player can tell that a frame ending before it passes
+    // no key frame without looking; infinity when none comes.
+    double NextEventAfter(double time) const;
 
 private:
     void CollectLoop(double base, double from, double to, bool includeFrom,

@@ -119,12 +119,16 @@ void Animator::Start() {
             if (auto made = recipe())
                 own.push_back(std::move(made));
         auto& timed = timedTransitions_.emplace_back();
+        const auto add = [&](const AnimatorTransition& transition, bool fromAnyState) {
+            if (!transition.exitTime)
+                return;
+            timed.list.push_back({&transition, fromAnyState});
+            timed.soonest = std::min(timed.soonest, *transition.exitTime);
+        };
         for (const AnimatorTransition& transition : controller_->AnyStateTransitions())
-            if (transition.exitTime)
-                timed.push_back({&transition, true});
+            add(transition, true);
         for (const AnimatorTransition& transition : state.transitions)
-            if (transition.exitTime)
-                timed.push_back({&transition, false});
+            add(transition, false);
     }
     if (controller_->DefaultState() >= 0)
         ChangeState(controller_->DefaultState(), 0);
@@ -270,12 +274,35 @@ void Animator::Update(float frameSeconds) {
     const double seconds = static_cast<double>(frameSeconds) * speed_;
     if (!(seconds > 0) || !CurrentState())
         return;
+    if (settled_ && !fresh_ && AdvanceAtRest(seconds))
+        return;
     const Raised updating(updating_);
     if (const AnimatorTransition* transition = PickTransition()) {
         ConsumeTriggers(*transition);
         ChangeState(transition->to, 0);
     }
     Advance(seconds * CurrentState()->speed);
+}
+
+bool Animator::AdvanceAtRest(double seconds) {
+    // What PickTransition and Advance would find, looked up without doing either: no exit time
+    // reached, no state behaviour to tell, and a frame ending before the next key frame.
+    const auto state = static_cast<std::size_t>(current_);
+    const TimedTransitions& timed = timedTransitions_[state];
+    if ((!timed.list.empty() && !(ExactNormalizedTime() < timed.soonest)) ||
+        !behaviours_[state].empty())
+        return false;
+    const AnimatorState& playing = controller_->States()[state];
+    const AnimationClip* clip = playing.clip.get();
+    if (!clip)
+        return true;
+    double time = time_ + seconds * playing.speed;
+    if (!clip->IsLooping())
+        time = std::min(time, static_cast<double>(clip->Length()));
+    if (time >= nextKey_)
+        return false;
+    time_ = time;
+    return true;
 }
 
 const AnimatorTransition* Animator::PickTransition() const {
@@ -285,7 +312,12 @@ const AnimatorTransition* Animator::PickTransition() const {
     // Settled: nothing but time has changed since the last look found no way out, so only a
     // transition waiting for its exit time can open now.
     if (settled_) {
-        for (const TimedTransition& timed : timedTransitions_[static_cast<std::size_t>(current_)])
+        const TimedTransitions& timedOut = timedTransitions_[static_cast<std::size_t>(current_)];
+        // None has reached its exit time yet (a state that has not played an update has reached
+        // none), which is what most frames find.
+        if (timedOut.list.empty() || fresh_ || ExactNormalizedTime() < timedOut.soonest)
+            return nullptr;
+        for (const TimedTransition& timed : timedOut.list)
             if ((!timed.fromAnyState || leaves(*timed.transition)) && Holds(*timed.transition)) {
                 settled_ = false;
                 return timed.transition;
@@ -367,6 +399,7 @@ void Animator::Enter(const PendingPlay& target) {
     ++generation_;
     fresh_ = true;
     time_ = 0;
+    nextKey_ = 0;
     if (const AnimationClip* clip = CurrentClip()) {
         time_ = static_cast<double>(target.normalizedTime) * clip->Length();
         if (!clip->IsLooping())
@@ -387,9 +420,13 @@ void Animator::Advance(double seconds) {
         time_ += seconds;
         if (!clip->IsLooping())
             time_ = std::min(time_, static_cast<double>(clip->Length()));
-        passed_.clear();
-        clip->EventsPassed(from, time_, includeFrom, passed_);
-        FireKeys(generation);
+        // Most frames end before the next key frame: nothing to look through.
+        if (includeFrom || time_ >= nextKey_) {
+            passed_.clear();
+            clip->EventsPassed(from, time_, includeFrom, passed_);
+            nextKey_ = clip->NextEventAfter(time_);
+            FireKeys(generation);
+        }
     }
     NotifyUpdate(generation);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -103,6 +104,9 @@ private:
 
     friend class FrameStepper<Animator>;
     void Update(float frameSeconds);
+    // A frame of a settled animator in which nothing but its time can change: advances it and
+    // says true; false, changing nothing, when the frame needs the full update.
+    bool AdvanceAtRest(double seconds);
     void Start();
     const AnimatorState* CurrentState() const;
     StateInfo Info() const;
@@ -128,11 +132,17 @@ private:
     std::vector<AnimatorValue> values_;                                     // per parameter
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // per state
     // Per state, in the order PickTransition checks them: the only transitions that can open
-    // while the animator is settled.
-    std::vector<std::vector<TimedTransition>> timedTransitions_;
+    // while the animator is settled, none of them before the normalised time `soonest`.
+    struct TimedTransitions {
+        std::vector<TimedTransition> list;
+        float soonest = std::numeric_limits<float>::infinity();
+    };
+    std::vector<TimedTransitions> timedTransitions_;
     int current_ = -1;
-    double time_ = 0;               // clip seconds since entering, growing over loops
-    bool fresh_ = false;            // entered since the last advance: keys at the start time fire
+    double time_ = 0;     // clip seconds since entering, growing over loops
+    bool fresh_ = false;  // entered since the last advance: keys at the start time fire
+    // Play time of the clip's next key frame after time_; a frame that ends before it fires none.
+    double nextKey_ = 0;
     mutable bool settled_ = false;  // no transition held, and no parameter or state changed since
     std::uint64_t generation_ = 0;  // counts state entries, so loops notice a switch
     std::optional<PendingPlay> pending_;

@@ -27,13 +27,18 @@ public:
     // Stops stepping a member; safe from inside a step.
     void Remove(T& member) {
         for (Ref<T>& slot : members_)
-            if (slot == &member)
+            if (slot == &member) {
                 slot.Reset();
+                emptied_ = true;
+            }
     }
 
 private:
     void Step() {
-        std::erase_if(members_, [](const Ref<T>& slot) { return !slot; });
+        if (emptied_) {
+            std::erase_if(members_, [](const Ref<T>& slot) { return !slot; });
+            emptied_ = false;
+        }
         const Time& time = world_.GetTime();
         const std::size_t count = members_.size();
         for (std::size_t i = 0; i < count; ++i) {
@@ -48,6 +53,7 @@ private:
     World& world_;
     int hook_;
     std::vector<Ref<T>> members_;  // in order of joining; emptied slots are swept
+    bool emptied_ = false;         // a slot has been emptied since the last sweep
 };
 
 }  // namespace engine

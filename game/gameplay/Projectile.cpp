@@ -70,20 +70,22 @@ void Projectile::Dispose() {
 }
 
 void Projectile::AdvanceAll(std::vector<engine::Ref<Projectile>>& inFlight) {
-    // Walk a copy: an arrival leaves the list without the next projectile losing its turn. Plain
-    // pointers will do for it, as nothing is deleted before the frame ends.
-    std::vector<Projectile*> flying;
-    flying.reserve(inFlight.size());
-    for (const engine::Ref<Projectile>& projectile : inFlight)
-        flying.push_back(projectile.Get());
-    for (Projectile* projectile : flying) {
+    // Walked in place up to the projectiles there at the start, arrivals staying in the list
+    // until the walk is over, so none loses its turn. An arrival is disposing from then on, and
+    // nothing else disposes of a projectile in flight.
+    const std::size_t count = inFlight.size();
+    bool arrived = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        Projectile* projectile = inFlight[i].Get();
         if (!projectile || projectile->Move() < 1.f)
             continue;
         projectile->DoDamage();
         projectile->Dispose();
-        std::erase(inFlight, projectile);
+        arrived = true;
     }
-    std::erase_if(inFlight, [](const engine::Ref<Projectile>& p) { return !p; });
+    std::erase_if(inFlight, [arrived](const engine::Ref<Projectile>& p) {
+        return !p || (arrived && p->diposing);
+    });
 }
 
 void Projectile::OnCreate() {

@@ -325,6 +325,25 @@ TEST(AnimatorKeyFrames, ALoopingKeyFiresOncePerPassWhateverTheFrameLengths) {
     }
 }
 
+// The animator looks for keys only once a frame reaches the next one: a frame ending exactly on a
+// key fires it, and a key at a loop's end fires once at every pass, never at the next start too.
+TEST(AnimatorKeyFrames, AFrameEndingExactlyOnAKeyFiresItOnce) {
+    Names keys;
+    HeadlessWorld headless(0);
+    auto controller = std::make_shared<AnimatorController>("Pulse");
+    controller->AddState("Pulse", MakeClip("pulse", 0.5f, true, {{0.5f, "End"}}));
+    SceneObject& pulse = headless.World().CreateObject("pulse");
+    RecordKeys(pulse, keys);
+    pulse.AddComponent<Animator>(controller);
+    const std::pair<double, std::size_t> frames[] = {{0.25, 0}, {0.25, 1}, {0.25, 1},
+                                                     {0.25, 2}, {0.5, 3},  {0.125, 3}};
+    for (const auto& [seconds, fired] : frames) {
+        headless.Clock().AddToNextFrame(seconds);
+        headless.Step();
+        EXPECT_EQ(keys.size(), fired) << "after a frame of " << seconds;
+    }
+}
+
 TEST(AnimatorKeyFrames, ANonLoopingClipFiresEachKeyOncePerEntry) {
     struct Case {
         const char* what;
