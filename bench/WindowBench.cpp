@@ -24,6 +24,7 @@
 #include "platform/FrameTimes.h"
 #include "platform/GameWindow.h"
 #include "platform/PictureFile.h"
+#include "platform/SceneDrawList.h"
 #include "platform/SdlSession.h"
 #include "scenes/GameSetup.h"
 #include "scenes/SceneList.h"
@@ -216,5 +217,35 @@ void BM_WindowLoading(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WindowLoading)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(140);
+
+// One iteration gathers what the window draws of a frame of a fight of fifteen a side, in the
+// thick of it (everybody posed, bars and labels up, shots and effects in the air), without a
+// window: the main thread's share of a frame before any vertex is built.
+void BM_GatherFightScene(benchmark::State& state) {
+    engine::Log::SetEnabled(false);
+    auto world = std::make_unique<engine::World>();
+    std::string error;
+    scenes::SetUpGame(*world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
+    Kelm::SaveLoad::SaveFile().curGameLevel = 21;
+    Kelm::SaveLoad::SaveFile().player_board = FullBoard(3);
+    world->LoadScene(scenes::kMainScene);
+    GPMerge& mode = *world->FindObjectOfType<GPMerge>();
+    world->Step(2);
+    mode.enemyBoard->DeserializePositioning(FullBoard(2));
+    world->Step(2);
+    GPExecutor::Instance()->StartGame();
+    for (const auto& champion : mode.allChamps)
+        champion->currHP = 1'000'000'000;
+    world->Step(240);
+    platform::SceneDrawList list;
+    for (auto _ : state) {
+        list.Collect(*world);
+        benchmark::DoNotOptimize(list.Meshes().data());
+    }
+    state.counters["meshes"] = static_cast<double>(list.Meshes().size());
+    state.counters["widgets"] = static_cast<double>(list.Widgets().size());
+    engine::Log::SetEnabled(true);
+}
+BENCHMARK(BM_GatherFightScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

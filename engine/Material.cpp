@@ -81,6 +81,10 @@ glm::vec4 Material::GetColor(std::string_view property) const {
     return ValueOr<glm::vec4>(properties_, IndexOf(property));
 }
 
+glm::vec4 Material::GetColor(const MaterialProperty& property) const {
+    return ValueOr<glm::vec4>(properties_, IndexOf(property));
+}
+
 bool Material::HasProperty(std::string_view property) const {
     return IndexOf(property) >= 0;
 }

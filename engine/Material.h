@@ -57,8 +57,10 @@ public:
     void SetColor(std::string_view property, const glm::vec4& color);
     // A colour property; transparent black when there is no colour of that name.
     glm::vec4 GetColor(std::string_view property) const;
+    glm::vec4 GetColor(const MaterialProperty& property) const;
     // True when a float or colour of that name is set.
     bool HasProperty(std::string_view property) const;
+    bool HasProperty(const MaterialProperty& property) const { return IndexOf(property) >= 0; }
     // A named property.
     using Property = std::pair<std::string, Value>;
     // Every property in the order they were first set, for the window.

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +14,9 @@ namespace platform {
 namespace {
 
 constexpr float kTau = glm::two_pi<float>();
+constexpr glm::vec3 kX{1.f, 0.f, 0.f};
+constexpr glm::vec3 kY{0.f, 1.f, 0.f};
+constexpr glm::vec3 kZ{0.f, 0.f, 1.f};
 
 // 0 to 1 and back once per unit of t.
 float Wave(float t) {
@@ -33,12 +37,14 @@ float Swing(float t, float peak) {
     return (-1.f + 2.f * EaseOut(strike)) * (1.f - settle);
 }
 
+// Turned about y, then z, then x (degrees), about a pivot.
 glm::mat4 TurnAbout(const glm::vec3& pivot, const glm::vec3& degrees) {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), pivot);
-    m = glm::rotate(m, glm::radians(degrees.y), {0, 1, 0});
-    m = glm::rotate(m, glm::radians(degrees.z), {0, 0, 1});
-    m = glm::rotate(m, glm::radians(degrees.x), {1, 0, 0});
-    return glm::translate(m, -pivot);
+    const glm::mat3 turn = glm::mat3_cast(glm::angleAxis(glm::radians(degrees.y), kY) *
+                                          glm::angleAxis(glm::radians(degrees.z), kZ) *
+                                          glm::angleAxis(glm::radians(degrees.x), kX));
+    glm::mat4 m(turn);
+    m[3] = glm::vec4(pivot - turn * pivot, 1.f);
+    return m;
 }
 
 }  // namespace
@@ -159,22 +165,42 @@ glm::vec2 FigurePose::LegAngles(bool right) const {
     }
 }
 
-glm::mat4 FigurePose::Part(std::string_view name, float length) const {
+FigurePose::Limb FigurePose::LimbOf(std::string_view name) {
+    if (name == "Arm_L")
+        return Limb::ArmLeft;
+    if (name == "Arm_R")
+        return Limb::ArmRight;
+    if (name == "Leg_L")
+        return Limb::LegLeft;
+    if (name == "Leg_R")
+        return Limb::LegRight;
+    if (name == "Head")
+        return Limb::Head;
+    return Limb::None;
+}
+
+glm::mat4 FigurePose::Part(Limb limb, float length) const {
     const glm::vec3 top{0.f, 0.5f * length, 0.f};
-    if (name == "Arm_L" || name == "Arm_R") {
-        const glm::vec2 angles = ArmAngles(name == "Arm_R");
-        return TurnAbout(top, {angles.x, 0.f, angles.y});
-    }
-    if (name == "Leg_L" || name == "Leg_R") {
-        const glm::vec2 angles = LegAngles(name == "Leg_R");
-        return TurnAbout(top, {angles.x, 0.f, angles.y});
-    }
-    if (name == "Head") {
-        const float nod = clip_ == Clip::Idle      ? 3.f * Wave(time_ * 0.5f)
-                          : clip_ == Clip::Victory ? 10.f * Wave(time_ * 2.f)
-                                                   : 0.f;
-        const float tilt = clip_ == Clip::Victory ? 12.f * Wave(time_) : 0.f;
-        return TurnAbout(glm::vec3(0.f, -0.5f * length, 0.f), {nod, 0.f, tilt});
+    switch (limb) {
+        case Limb::ArmLeft:
+        case Limb::ArmRight: {
+            const glm::vec2 angles = ArmAngles(limb == Limb::ArmRight);
+            return TurnAbout(top, {angles.x, 0.f, angles.y});
+        }
+        case Limb::LegLeft:
+        case Limb::LegRight: {
+            const glm::vec2 angles = LegAngles(limb == Limb::LegRight);
+            return TurnAbout(top, {angles.x, 0.f, angles.y});
+        }
+        case Limb::Head: {
+            const float nod = clip_ == Clip::Idle      ? 3.f * Wave(time_ * 0.5f)
+                              : clip_ == Clip::Victory ? 10.f * Wave(time_ * 2.f)
+                                                       : 0.f;
+            const float tilt = clip_ == Clip::Victory ? 12.f * Wave(time_) : 0.f;
+            return TurnAbout(-top, {nod, 0.f, tilt});
+        }
+        case Limb::None:
+            break;
     }
     return glm::mat4(1.f);
 }

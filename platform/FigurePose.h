@@ -20,11 +20,16 @@ public:
     // same state apart so a crowd does not bob in step.
     FigurePose(const engine::Animator& animator, float phase);
 
+    // The parts of a figure the clips move, known by their names.
+    enum class Limb { None, ArmLeft, ArmRight, LegLeft, LegRight, Head };
+    // The limb a part of this name is, or None.
+    static Limb LimbOf(std::string_view name);
+
     // The extra local transform of the figure's root (the animator's object).
     glm::mat4 Root() const;
-    // The extra local transform of a part, turned about its top end (`length` is the part's
-    // height), or identity for parts the clips do not move.
-    glm::mat4 Part(std::string_view name, float length) const;
+    // The extra local transform of a limb, turned about its top end (the head about its base;
+    // `length` is the part's height).
+    glm::mat4 Part(Limb limb, float length) const;
 
 private:
     enum class Clip { Idle, Walk, Attack, Drag, Land, Victory, Dead };

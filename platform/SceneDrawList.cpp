@@ -1,6 +1,5 @@
 #include "platform/SceneDrawList.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
 #include "engine/Image.h"
 #include "engine/LineRenderer.h"
 #include "engine/Material.h"
@@ -28,10 +28,20 @@ namespace {
 
 constexpr std::string_view kShapeSuffix = " Shape";
 
+// The toon look's properties, read from every part's material every frame.
+const engine::MaterialProperty kColor("_Color");
+const engine::MaterialProperty kLumin("_Lumin");
+const engine::MaterialProperty kOutlineColor("_OtlColor");
+const engine::MaterialProperty kOutlineWidth("_OtlWidth");
+
 glm::mat4 LocalMatrix(const engine::Transform& transform) {
-    glm::mat4 m = glm::translate(glm::mat4(1.f), transform.LocalPosition());
-    m *= glm::mat4_cast(transform.LocalRotation());
-    return glm::scale(m, transform.LocalScale());
+    const glm::mat3 turn = glm::mat3_cast(transform.LocalRotation());
+    const glm::vec3& scale = transform.LocalScale();
+    glm::mat4 m(1.f);
+    for (glm::length_t axis = 0; axis < 3; ++axis)
+        m[axis] = glm::vec4(turn[axis] * scale[axis], 0.f);
+    m[3] = glm::vec4(transform.LocalPosition(), 1.f);
+    return m;
 }
 
 // A figure part keeps its size on a child "<name> Shape"; its height is where the limb turns.
@@ -65,11 +75,11 @@ void AddMesh(std::vector<MeshInstance>& out, const engine::Renderer& renderer,
     instance.shape = mesh->Shape();
     instance.model = world;
     if (const engine::Material* material = renderer.DrawnMaterial()) {
-        if (material->HasProperty("_Color"))
-            instance.color = material->GetColor("_Color");
-        instance.lumin = std::clamp(material->GetFloat("_Lumin"), 0.f, 1.f);
-        instance.outlineColor = material->GetColor("_OtlColor");
-        instance.outlineWidth = std::max(material->GetFloat("_OtlWidth"), 0.f);
+        if (material->HasProperty(kColor))
+            instance.color = material->GetColor(kColor);
+        instance.lumin = std::clamp(material->GetFloat(kLumin), 0.f, 1.f);
+        instance.outlineColor = material->GetColor(kOutlineColor);
+        instance.outlineWidth = std::max(material->GetFloat(kOutlineWidth), 0.f);
     }
     out.push_back(instance);
 }
@@ -79,8 +89,14 @@ std::uint64_t OwnerOf(const engine::SceneObject& object) {
     return parent ? parent->InstanceId() : 0;
 }
 
-bool OffCanvas(const engine::Behaviour& widget) {
-    return widget.GetSceneObject().GetComponentInParent<engine::Canvas>() == nullptr;
+// The alpha of the enabled canvas groups from `object` up to `above` (without it).
+float GroupAlphaBetween(const engine::SceneObject& object, const engine::SceneObject& above) {
+    float alpha = 1.f;
+    for (const engine::SceneObject* at = &object; at && at != &above; at = at->Parent())
+        for (const engine::CanvasGroup* group : at->GetComponents<engine::CanvasGroup>())
+            if (group->IsEnabled())
+                alpha *= group->Alpha();
+    return alpha;
 }
 
 }  // namespace
@@ -133,21 +149,38 @@ void SceneDrawList::Collect(engine::World& world) {
     scenes.push_back(&world.PersistentScene());
     for (const engine::Scene* scene : scenes)
         for (const engine::SceneObject* root : scene->Roots())
-            Visit(*root, glm::mat4(1.f), nullptr);
+            Visit(*root, glm::mat4(1.f), {});
 }
 
 void SceneDrawList::Visit(const engine::SceneObject& object, const glm::mat4& parentWorld,
-                          const FigurePose* pose) {
+                          Branch branch) {
     if (!object.IsActiveSelf() || object.IsDestroying())
         return;
     glm::mat4 world = parentWorld * LocalMatrix(object.GetTransform());
     // An animator poses the figure below it; figures inside figures keep the outer pose.
     const engine::Animator* animator = nullptr;
-    for (const engine::Behaviour* component : object.Components())
-        if (KindOf(*component) == Drawn::Animator) {
-            animator = static_cast<const engine::Animator*>(component);
-            break;
+    const std::size_t first = drawn_.size();
+    for (const engine::Behaviour* component : object.Components()) {
+        const Drawn kind = KindOf(*component);
+        switch (kind) {
+            case Drawn::Animator:
+                if (!animator)
+                    animator = static_cast<const engine::Animator*>(component);
+                break;
+            case Drawn::Canvas:
+                branch.onCanvas = true;
+                break;
+            case Drawn::CanvasGroup:
+                if (component->IsEnabled())
+                    branch.alpha *= static_cast<const engine::CanvasGroup*>(component)->Alpha();
+                break;
+            case Drawn::Nothing:
+                break;
+            default:
+                drawn_.emplace_back(kind, component);
+                break;
         }
+    }
     if (animator && !animator->IsActiveAndEnabled())
         animator = nullptr;
     std::optional<FigurePose> own;
@@ -155,18 +188,23 @@ void SceneDrawList::Visit(const engine::SceneObject& object, const glm::mat4& pa
         own.emplace(*animator, PhaseOf(animator->InstanceId()));
         world *= own->Root();
         AddShadow(*animator, world);
-        pose = &*own;
-    } else if (pose) {
-        world *= pose->Part(object.GetName(), PartLength(object));
+        branch.pose = &*own;
+    } else if (branch.pose) {
+        if (const FigurePose::Limb limb = FigurePose::LimbOf(object.GetName());
+            limb != FigurePose::Limb::None)
+            world *= branch.pose->Part(limb, PartLength(object));
     }
-    AddComponents(object, world);
+    AddComponents(object, world, branch, first);
+    drawn_.resize(first);
     for (const engine::SceneObject* child : object.Children())
-        Visit(*child, world, pose);
+        Visit(*child, world, branch);
 }
 
-void SceneDrawList::AddComponents(const engine::SceneObject& object, const glm::mat4& world) {
-    for (const engine::Behaviour* component : object.Components()) {
-        switch (KindOf(*component)) {
+void SceneDrawList::AddComponents(const engine::SceneObject& object, const glm::mat4& world,
+                                  const Branch& branch, std::size_t first) {
+    for (std::size_t i = first; i < drawn_.size(); ++i) {
+        const auto& [kind, component] = drawn_[i];
+        switch (kind) {
             case Drawn::Mesh: {
                 const auto& mesh = static_cast<const engine::MeshRenderer&>(*component);
                 AddMesh(meshes_, mesh, mesh.SharedMesh().get(), world);
@@ -182,27 +220,30 @@ void SceneDrawList::AddComponents(const engine::SceneObject& object, const glm::
                 break;
             case Drawn::Slider: {
                 const auto& slider = static_cast<const engine::Slider&>(*component);
-                if (!slider.IsActiveAndEnabled() || !OffCanvas(slider))
+                if (!slider.IsActiveAndEnabled() || branch.onCanvas)
                     break;
                 WorldWidget bar;
                 bar.position = glm::vec3(world[3]);
                 bar.scale = LargestScale(world);
                 bar.value = slider.NormalizedValue();
                 bar.owner = OwnerOf(object);
-                if (const auto* fill = object.GetComponentInChildren<engine::Image>())
-                    bar.color = fill->EffectiveColor();
+                if (const auto* fill = object.GetComponentInChildren<engine::Image>()) {
+                    bar.color = fill->Color();
+                    bar.color.a *= branch.alpha * GroupAlphaBetween(fill->GetSceneObject(), object);
+                }
                 widgets_.push_back(bar);
                 break;
             }
             case Drawn::Label: {
                 const auto& label = static_cast<const engine::TextLabel&>(*component);
-                if (!label.IsActiveAndEnabled() || label.Text().empty() || !OffCanvas(label))
+                if (!label.IsActiveAndEnabled() || label.Text().empty() || branch.onCanvas)
                     break;
                 WorldWidget text;
                 text.kind = WorldWidget::Kind::Label;
                 text.position = glm::vec3(world[3]);
                 text.scale = LargestScale(world);
-                text.color = label.EffectiveColor();
+                text.color = label.Color();
+                text.color.a *= branch.alpha;
                 text.text = label.Text();
                 text.fontSize = label.FontSize();
                 text.owner = OwnerOf(object);
@@ -221,6 +262,8 @@ void SceneDrawList::AddComponents(const engine::SceneObject& object, const glm::
                 break;
             }
             case Drawn::Animator:
+            case Drawn::Canvas:
+            case Drawn::CanvasGroup:
             case Drawn::Nothing:
                 break;
         }
@@ -240,6 +283,8 @@ SceneDrawList::Drawn SceneDrawList::KindOf(const engine::Behaviour& component) {
                        : dynamic_cast<const engine::TextLabel*>(c)           ? Drawn::Label
                        : dynamic_cast<const engine::LineRenderer*>(c)        ? Drawn::Line
                        : dynamic_cast<const engine::Animator*>(c)            ? Drawn::Animator
+                       : dynamic_cast<const engine::Canvas*>(c)              ? Drawn::Canvas
+                       : dynamic_cast<const engine::CanvasGroup*>(c)         ? Drawn::CanvasGroup
                                                                              : Drawn::Nothing;
     kinds_.emplace(type, kind);
     return kind;

@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Mesh.h"
@@ -101,12 +102,32 @@ public:
 private:
     // What a behaviour is to the draw list. Found once per type: the casts that tell it cost
     // more than the rest of the walk.
-    enum class Drawn { Nothing, Mesh, SkinnedMesh, Effect, Slider, Label, Line, Animator };
+    enum class Drawn {
+        Nothing,
+        Mesh,
+        SkinnedMesh,
+        Effect,
+        Slider,
+        Label,
+        Line,
+        Animator,
+        Canvas,
+        CanvasGroup
+    };
     Drawn KindOf(const engine::Behaviour& component);
+    // What an object takes from those above it: the figure's pose it belongs to, whether a
+    // canvas draws it, and the alpha of the canvas groups over it (its own among them). Known on
+    // the way down, so that no widget looks up its canvas or its groups again.
+    struct Branch {
+        const FigurePose* pose = nullptr;
+        bool onCanvas = false;
+        float alpha = 1;
+    };
 
-    void Visit(const engine::SceneObject& object, const glm::mat4& parentWorld,
-               const FigurePose* pose);
-    void AddComponents(const engine::SceneObject& object, const glm::mat4& world);
+    void Visit(const engine::SceneObject& object, const glm::mat4& parentWorld, Branch branch);
+    // Adds what the object's components from drawn_[first] on show.
+    void AddComponents(const engine::SceneObject& object, const glm::mat4& world,
+                       const Branch& branch, std::size_t first);
     void AddEffect(const engine::ParticleEffect& effect, const glm::mat4& world);
     void AddShadow(const engine::Animator& animator, const glm::mat4& world);
 
@@ -118,6 +139,9 @@ private:
     std::vector<engine::Rect> covered_;
     glm::vec2 viewSize_{0.f};
     std::unordered_map<const std::type_info*, Drawn> kinds_;
+    // The components the walk is at that show something, with their kinds: each object's on top
+    // of those of the objects above it.
+    std::vector<std::pair<Drawn, const engine::Behaviour*>> drawn_;
 };
 
 }  // namespace platform

@@ -13,10 +13,11 @@ namespace platform {
 namespace {
 
 // Round parts at least this wide on screen (pixels) take the finest meshes, those at least
-// kCoarseFrom wide the coarse ones, and smaller ones the roughest: more facets than pixels
-// cost the software renderer dearly and show nothing.
-constexpr float kFineFrom = 32.f;
-constexpr float kCoarseFrom = 12.f;
+// kCoarseFrom wide the coarse ones, and smaller ones the roughest: the software renderer pays
+// for every triangle, its outline's as well, about as much as for the pixels it covers, and a
+// facet a few pixels long shows nothing.
+constexpr float kFineFrom = 48.f;
+constexpr float kCoarseFrom = 20.f;
 // Parts thinner than this get no outline: it would only blot them out.
 constexpr float kNoOutlineBelow = 0.12f;
 // Parts larger than this are scenery that spans the view, like the ground and the sky. They are
@@ -120,13 +121,6 @@ glm::vec3 Scale(const glm::mat4& model) {
             glm::length(glm::vec3(model[2]))};
 }
 
-// Makes room for `count` more floats at the end and returns where they go.
-float* Grow(std::vector<float>& stream, std::size_t count) {
-    const std::size_t at = stream.size();
-    stream.resize(at + count);
-    return stream.data() + at;
-}
-
 float Largest(const MeshInstance& instance) {
     const glm::vec3 scale = Scale(instance.model);
     return std::max({scale.x, scale.y, scale.z});
@@ -204,17 +198,9 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     const bool spans = Largest(instance) > kSpansViewAbove;
     const auto thinnest = static_cast<glm::length_t>(
         scale.x <= scale.y && scale.x <= scale.z ? 0 : (scale.y <= scale.z ? 1 : 2));
-    // The fill and the outline colour.
-    const glm::vec4& f = instance.color;
-    const glm::vec4& o = instance.outlineColor;
-    Pass& solid = spans ? scenery_ : parts_;
-    const auto solidBase = static_cast<std::uint32_t>(solid.vertices.size() / kSolidStride);
-    const auto outlineBase = static_cast<std::uint32_t>(outlines_.vertices.size() / kOutlineStride);
     const std::vector<MeshVertex>& vertices = mesh.Vertices();
-    float* solidOut = Grow(solid.vertices, vertices.size() * kSolidStride);
-    float* outlineOut =
-        outlined ? Grow(outlines_.vertices, vertices.size() * kOutlineStride) : nullptr;
     corners_.resize(vertices.size());
+    normals_.resize(vertices.size());
     grown_.resize(outlined ? vertices.size() : 0);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         glm::vec3 p = vertices[i].position;
@@ -223,47 +209,74 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
             p.y = p.y * k + vertices[i].cap * (0.5f - 0.5f * k);
             n.y /= std::max(k, 1e-3f);
         }
-        const glm::vec3 world(instance.model * glm::vec4(p, 1.f));
-        const glm::vec3 normal = glm::normalize(linear * (n * inverseSquare));
-        corners_[i] = world;
-        const std::array<float, kSolidStride> solidVertex{
-            world.x, world.y, world.z, normal.x, normal.y, normal.z, f.r, f.g, f.b, instance.lumin};
-        solidOut = std::copy(solidVertex.begin(), solidVertex.end(), solidOut);
-        if (!outlined)
-            continue;
-        const glm::vec3 grown = world + normal * instance.outlineWidth;
-        grown_[i] = grown;
-        const std::array<float, kOutlineStride> outlineVertex{grown.x, grown.y, grown.z,
-                                                              o.r,     o.g,     o.b};
-        outlineOut = std::copy(outlineVertex.begin(), outlineVertex.end(), outlineOut);
+        corners_[i] = glm::vec3(instance.model * glm::vec4(p, 1.f));
+        normals_[i] = glm::normalize(linear * (n * inverseSquare));
+        if (outlined)
+            grown_[i] = corners_[i] + normals_[i] * instance.outlineWidth;
     }
     // Triangles the view culls are left out here already: the software renderer would set up
-    // each of them only to turn it away.
+    // each of them only to turn it away. Only the corners of the triangles kept are sent, each
+    // once: the stream is that much shorter to fill, upload and shade.
     const auto facesEye = [&eye](const std::vector<glm::vec3>& at, std::uint32_t a, std::uint32_t b,
                                  std::uint32_t c) {
         return glm::dot(glm::cross(at[b] - at[a], at[c] - at[a]), eye - at[a]) > 0.f;
     };
+    const glm::vec4& f = instance.color;
+    Pass& solid = spans ? scenery_ : parts_;
+    const auto solidCorner = [&](std::uint32_t i) {
+        const glm::vec3& at = corners_[i];
+        const glm::vec3& normal = normals_[i];
+        solid.vertices.insert(solid.vertices.end(), {at.x, at.y, at.z, normal.x, normal.y, normal.z,
+                                                     f.r, f.g, f.b, instance.lumin});
+    };
     const std::vector<std::uint16_t>& indices = mesh.Indices();
     seen_.assign(vertices.size(), 0);
-    for (std::size_t i = 0; i < indices.size(); i += 3) {
-        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (!facesEye(corners_, a, b, c))
-            continue;
-        solid.indices.insert(solid.indices.end(), {solidBase + a, solidBase + b, solidBase + c});
-        seen_[places[a]] = seen_[places[b]] = seen_[places[c]] = 1;
-    }
+    Keep(
+        solid, kSolidStride, indices,
+        [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+            if (!facesEye(corners_, a, b, c))
+                return false;
+            seen_[places[a]] = seen_[places[b]] = seen_[places[c]] = 1;
+            return true;
+        },
+        solidCorner);
     if (!outlined)
         return;
     // The outline shows only where the grown copy's back reaches out past the shape's rim: a
     // back triangle with no corner on a triangle facing the eye lies wholly behind the shape,
     // and would cost the software renderer its pixels only to be turned away by depth.
+    const glm::vec4& o = instance.outlineColor;
+    const auto outlineCorner = [&](std::uint32_t i) {
+        const glm::vec3& at = grown_[i];
+        outlines_.vertices.insert(outlines_.vertices.end(), {at.x, at.y, at.z, o.r, o.g, o.b});
+    };
+    Keep(
+        outlines_, kOutlineStride, indices,
+        [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+            return !(spans && std::abs(vertices[a].normal[thinnest]) > 0.9f) &&
+                   !facesEye(grown_, a, b, c) &&
+                   (seen_[places[a]] | seen_[places[b]] | seen_[places[c]]);
+        },
+        outlineCorner);
+}
+
+template <class Kept, class Corner>
+void WorldRenderer::Keep(Pass& pass, std::size_t stride, const std::vector<std::uint16_t>& indices,
+                         Kept kept, Corner corner) {
+    const auto base = static_cast<std::uint32_t>(pass.vertices.size() / stride);
+    std::uint32_t next = base;
+    sent_.assign(corners_.size(), kNotSent);
+    const auto sent = [&](std::uint32_t i) {
+        if (sent_[i] == kNotSent) {
+            sent_[i] = next++;
+            corner(i);
+        }
+        return sent_[i];
+    };
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if ((spans && std::abs(vertices[a].normal[thinnest]) > 0.9f) || facesEye(grown_, a, b, c) ||
-            !(seen_[places[a]] | seen_[places[b]] | seen_[places[c]]))
-            continue;
-        outlines_.indices.insert(outlines_.indices.end(),
-                                 {outlineBase + a, outlineBase + b, outlineBase + c});
+        if (kept(a, b, c))
+            pass.indices.insert(pass.indices.end(), {sent(a), sent(b), sent(c)});
     }
 }
 

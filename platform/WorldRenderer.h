@@ -49,6 +49,12 @@ private:
         std::vector<float> vertices;
         std::vector<std::uint32_t> indices;
     };
+    // Appends to the pass the triangles of `indices` that `kept(a, b, c)` keeps, and the
+    // corners they use, once each, by `corner(i)` in the order they are first used.
+    template <class Kept, class Corner>
+    void Keep(Pass& pass, std::size_t stride, const std::vector<std::uint16_t>& indices, Kept kept,
+              Corner corner);
+
     // Floats per vertex: position, normal, colour and flash for parts and scenery; position and
     // colour for outlines.
     static constexpr std::size_t kSolidStride = 10;
@@ -67,9 +73,15 @@ private:
     std::array<std::array<std::vector<std::uint16_t>, kDetailCount>, kShapeCount> places_;
     // Of the instance being added, by place: whether a triangle facing the eye touches it.
     std::vector<std::uint8_t> seen_;
-    // The corners of the instance being added, in world space, and grown by its outline.
+    // The corners of the instance being added, in world space, their normals, and the corners
+    // grown by its outline.
     std::vector<glm::vec3> corners_;
+    std::vector<glm::vec3> normals_;
     std::vector<glm::vec3> grown_;
+    // Of the instance being added, by corner: where it went in the pass being filled, or
+    // kNotSent.
+    static constexpr std::uint32_t kNotSent = ~0u;
+    std::vector<std::uint32_t> sent_;
     // This frame's instances by their place in the draw order.
     std::vector<std::pair<float, const MeshInstance*>> order_;
 };

@@ -151,6 +151,11 @@ TEST(Material, ANumberedPropertyIsTheSamePropertyAsItsName) {
     ASSERT_EQ(fresh.Properties().size(), 2u);
     EXPECT_EQ(fresh.Properties()[0].first, "_Lumin");
     EXPECT_EQ(fresh.GetColor("_Lumin"), glm::vec4(0.f)) << "a float is not read as a colour";
+    const MaterialProperty color("_Color");
+    EXPECT_TRUE(fresh.HasProperty(color));
+    EXPECT_FALSE(fresh.HasProperty(MaterialProperty("_OtlColor")));
+    EXPECT_EQ(fresh.GetColor(color), glm::vec4(1, 1, 1, 1));
+    EXPECT_EQ(fresh.GetColor(lumin), glm::vec4(0.f)) << "nor by its number";
     const Material copy = fresh;
     EXPECT_FLOAT_EQ(copy.GetFloat(lumin), 0.5f) << "a copy keeps the numbers";
 }

@@ -6,8 +6,13 @@
 #include <algorithm>
 
 #include "engine/Animator.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasGroup.h"
+#include "engine/Image.h"
 #include "engine/Material.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Slider.h"
+#include "engine/TextLabel.h"
 #include "engine/World.h"
 #include "game/gameplay/Champion.h"
 #include "game/gameplay/MergeChamp.h"
@@ -110,6 +115,44 @@ TEST(SceneDrawList, HidesOnlyWhatLiesWhollyUnderTheCoveredPartsOfTheView) {
         EXPECT_EQ(list.Hidden(viewProjection, c.low, c.high), c.hidden) << c.what;
     list.SetCovered({}, {100.f, 100.f});
     EXPECT_FALSE(list.Hidden(viewProjection, cases[0].low, cases[0].high)) << "nothing covered";
+}
+
+TEST(SceneDrawList, WorldBarsAndLabelsFadeWithTheirGroupsAndThoseOnACanvasAreLeftToIt) {
+    testing_support::HeadlessWorld headless;
+    engine::World& world = headless.World();
+    // A fighter fading out (its group at half), its bar's fill fading once more below the bar.
+    engine::SceneObject& fighter = world.CreateObject("fighter");
+    fighter.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+    engine::SceneObject& bar = world.CreateObject("bar", fighter);
+    bar.AddComponent<engine::Slider>();
+    engine::SceneObject& fill = world.CreateObject("fill", bar);
+    fill.AddComponent<engine::Image>().SetColor({1.f, 0.f, 0.f, 0.8f});
+    fill.AddComponent<engine::CanvasGroup>().SetAlpha(0.5f);
+    auto& level = world.CreateObject("level", fighter).AddComponent<engine::TextLabel>();
+    level.SetText("7");
+    level.SetColor({1.f, 1.f, 1.f, 1.f});
+    // A disabled group fades nothing.
+    auto& idle = level.GetSceneObject().AddComponent<engine::CanvasGroup>();
+    idle.SetAlpha(0.1f);
+    idle.SetEnabled(false);
+    // The same on a canvas is the UI's to draw.
+    engine::SceneObject& hud = world.CreateObject("hud");
+    hud.AddComponent<engine::Canvas>();
+    engine::SceneObject& panel = world.CreateObject("panel", hud);
+    world.CreateObject("bar", panel).AddComponent<engine::Slider>();
+    world.CreateObject("label", panel).AddComponent<engine::TextLabel>().SetText("HUD");
+    world.Step();
+
+    platform::SceneDrawList list;
+    list.Collect(world);
+    ASSERT_EQ(list.Widgets().size(), 2u) << "the canvas's bar and label are not world widgets";
+    for (const platform::WorldWidget& widget : list.Widgets()) {
+        EXPECT_EQ(widget.owner, fighter.InstanceId());
+        if (widget.kind == platform::WorldWidget::Kind::Bar)
+            EXPECT_FLOAT_EQ(widget.color.a, 0.8f * 0.5f * 0.5f) << "both groups over the fill";
+        else
+            EXPECT_FLOAT_EQ(widget.color.a, 0.5f) << "the fighter's group only";
+    }
 }
 
 }  // namespace
