@@ -184,6 +184,10 @@ void TweenState::PlayTo(double time) {
         return;
     Begin();
     const double played = std::max(0.0, time - delay);
+    // A delayed call (nothing to animate, nothing told of updates) waits for its end alone.
+    if (!track_ && !onUpdate && loops > 0 && duration > 0.f &&
+        played + kTimeEpsilon < static_cast<double>(duration) * loops)
+        return;
     const double round = duration > 0.f ? std::floor(played / duration) : 0.0;
     const bool lastRoundDone =
         loops > 0 && played + kTimeEpsilon >= static_cast<double>(duration) * loops;
