@@ -142,7 +142,7 @@ int AutoplayCommand::Run(const AppOptions& options, std::ostream& out, std::ostr
     if (!GameBoot::PrepareFolders(folders, err))
         return kExitUsageError;
     const QuitSignals signals;
-    const std::unique_ptr<engine::World> world = GameBoot::Start(folders, err);
+    const std::unique_ptr<engine::World> world = GameBoot::StartHeadless(folders, err);
     if (!world)
         return kExitBrokenContent;
     world->GetService<engine::Random>().Seed(seed_);

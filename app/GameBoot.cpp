@@ -67,6 +67,14 @@ std::unique_ptr<engine::World> GameBoot::Start(const AppOptions& options, std::o
     return world;
 }
 
+std::unique_ptr<engine::World> GameBoot::StartHeadless(const AppOptions& options,
+                                                       std::ostream& err) {
+    auto world = Start(options, err);
+    if (world)
+        world->SetDrawn(false);
+    return world;
+}
+
 GameDatabase* GameBoot::LoadContent(engine::World& world, const std::filesystem::path& folder,
                                     std::ostream& err) {
     std::string error;

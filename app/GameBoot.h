@@ -30,6 +30,10 @@ public:
     // `clock` (the window's real clock), or a fixed-step clock when it is empty.
     static std::unique_ptr<engine::World> Start(const AppOptions& options, std::ostream& err,
                                                 std::unique_ptr<engine::Clock> clock = nullptr);
+    // The same for a run without a window, on the fixed-step clock: the world knows that nobody
+    // draws it, so the work that only serves the picture is left out.
+    static std::unique_ptr<engine::World> StartHeadless(const AppOptions& options,
+                                                        std::ostream& err);
     // Loads a content folder into a world; on failure writes the error to `err` and returns
     // nullptr, so nothing starts on broken data.
     static GameDatabase* LoadContent(engine::World& world, const std::filesystem::path& folder,

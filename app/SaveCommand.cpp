@@ -61,7 +61,7 @@ int SaveCommand::Run(const AppOptions& options, std::ostream& out, std::ostream&
 int SaveCommand::Show(const AppOptions& options, std::ostream& out, std::ostream& err) const {
     if (!GameBoot::PrepareFolders(options, err))
         return kExitUsageError;
-    const std::unique_ptr<engine::World> world = GameBoot::Start(options, err);
+    const std::unique_ptr<engine::World> world = GameBoot::StartHeadless(options, err);
     if (!world)
         return kExitBrokenContent;
     // The holder's creation step: loads (or sets aside) the file, re-saves it, sets

@@ -105,7 +105,7 @@ int SimCommand::Run(const AppOptions& options, std::ostream& out, std::ostream& 
         err << "fuzzbolt: sim: cannot make a temporary data folder\n";
         return kExitUsageError;
     }
-    const auto world = GameBoot::Start(scratch.Isolate(options), err);
+    const auto world = GameBoot::StartHeadless(scratch.Isolate(options), err);
     if (!world)
         return kExitBrokenContent;
     const QuitSignals signals;

@@ -67,7 +67,7 @@ public:
     FightOrigin(const AppOptions& options, const std::filesystem::path& folder) {
         std::filesystem::create_directories(folder, ignored_);
         std::ostringstream err;
-        world_ = GameBoot::Start(ScratchFolder::IsolateIn(options, folder), err);
+        world_ = GameBoot::StartHeadless(ScratchFolder::IsolateIn(options, folder), err);
         if (!world_) {
             error_ = err.str();
             return;

@@ -17,10 +17,11 @@
 
 namespace {
 
-// The game as it starts: content, templates and scenes, on the fixed clock.
+// The game as `sim` starts it: content, templates and scenes, on the fixed clock, drawn by nobody.
 std::unique_ptr<engine::World> StartGame() {
     engine::Log::SetEnabled(false);
     auto world = std::make_unique<engine::World>();
+    world->SetDrawn(false);
     std::string error;
     scenes::SetUpGame(*world, FUZZBOLT_SOURCE_CONTENT_DIR, error);
     return world;

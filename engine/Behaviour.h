@@ -27,6 +27,9 @@ class World;
 //
 // Behaviours are stepped scene by scene in load order, over each hierarchy in pre-order, and
 // within an object in the order of attachment.
+//
+// A picture-only behaviour (MarkPictureOnly) gets no OnFrame, OnLateFrame or OnEndOfFrame while
+// its world is not drawn (World::SetDrawn).
 class Behaviour : public Object {
 public:
     ~Behaviour() override;
@@ -48,6 +51,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled, and its object active in the hierarchy, and OnCreate has run.
     bool IsActiveAndEnabled() const { return enableActive_; }
+    // Whether it only serves the picture: a world that is not drawn gives it no per-frame steps.
+    bool IsPictureOnly() const { return pictureOnly_; }
 
     // Starts a timed routine hosted by this behaviour; it runs at once up to its first wait.
     // An inactive or disabled behaviour cannot host routines: nothing starts, a warning is logged.
@@ -64,6 +69,10 @@ public:
 
 protected:
     Behaviour() = default;
+
+    // Declares, in the constructor, that this behaviour only serves the picture (a camera man,
+    // bars turned to the camera): nothing the game decides may rest on its per-frame steps.
+    void MarkPictureOnly() { pictureOnly_ = true; }
 
     // The frame steps left at their default mark themselves unused when first called, and the
     // frame loop passes the behaviour by for them from then on: a behaviour pays only for the
@@ -97,6 +106,7 @@ private:
     bool started_ = false;       // OnFirstFrame has run
     bool destroying_ = false;    // destruction requested
     bool hostsRoutines_ = false;
+    bool pictureOnly_ = false;
     std::uint8_t unusedSteps_ = 0;  // frame steps found left at their default
     bool dormant_ = false;          // left out of the step lists until it is enabled
     std::size_t orderIndex_ = 0;    // place in the world's stepping order at its last count

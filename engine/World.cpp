@@ -304,6 +304,14 @@ void World::Quit() {
     Shutdown();
 }
 
+void World::SetDrawn(bool drawn) {
+    if (drawn_ == drawn)
+        return;
+    drawn_ = drawn;
+    // The step lists are made again before the next step walks them.
+    orderDirty_ = true;
+}
+
 const std::filesystem::path& World::PersistentDataPath() {
     if (config_.dataDir.empty())
         config_.dataDir = std::filesystem::temp_directory_path() / "fuzzbolt";
@@ -528,7 +536,7 @@ void World::RefreshOrder() {
             if (!behaviour->started_ && !(behaviour->unusedSteps_ & Behaviour::kFirstFrameStep))
                 stepLists_[kFirstFrameList].push_back(behaviour);
             for (const StepKind& kind : kStepKinds)
-                if (!(behaviour->unusedSteps_ & kind.bit))
+                if (TakesStep(*behaviour, kind))
                     stepLists_[kind.list].push_back(behaviour);
         }
         return true;
@@ -608,7 +616,7 @@ void World::JoinStepLists(Behaviour& behaviour) {
     if (!behaviour.started_ && !(behaviour.unusedSteps_ & Behaviour::kFirstFrameStep))
         insert(stepLists_[kFirstFrameList]);
     for (const StepKind& kind : kStepKinds)
-        if (!(behaviour.unusedSteps_ & kind.bit))
+        if (TakesStep(behaviour, kind))
             insert(stepLists_[kind.list]);
 }
 

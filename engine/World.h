@@ -244,6 +244,13 @@ public:
     // Removes a hook (also from within a hook).
     void RemoveFrameHook(int id);
 
+    // Whether anything draws this world: true unless a run without a window says otherwise.
+    bool IsDrawn() const { return drawn_; }
+    // Tells the world whether it is drawn. While it is not, picture-only behaviours get no
+    // per-frame steps; switched back on, they get them again from the next step on, in
+    // stepping order.
+    void SetDrawn(bool drawn);
+
     // True while a frame step is running.
     bool InFrame() const { return inFrame_; }
     // Changes whenever objects or components are added, removed or moved in the hierarchy, so
@@ -320,6 +327,10 @@ private:
     };
 
     void RefreshOrder();
+    // Whether a behaviour belongs in the list of a per-frame step now.
+    bool TakesStep(const Behaviour& behaviour, const StepKind& kind) const {
+        return !(behaviour.unusedSteps_ & kind.bit) && (drawn_ || !behaviour.pictureOnly_);
+    }
     void RunFirstFrames();
     // Calls one per-frame step on the started, enabled behaviours of its list.
     void RunBehaviours(StepList list);
@@ -409,6 +420,7 @@ private:
     std::vector<Ref<Behaviour>> destroyBehaviours_;
 
     bool inFrame_ = false;
+    bool drawn_ = true;
     bool paused_ = false;
     bool quitRequested_ = false;
     bool shutDown_ = false;

@@ -13,10 +13,11 @@ namespace platform {
 namespace {
 
 // Round parts at least this wide on screen (pixels) take the finest meshes, those at least
-// kCoarseFrom wide the coarse ones, and smaller ones the roughest: more facets than pixels
-// cost the software renderer dearly and show nothing.
-constexpr float kFineFrom = 32.f;
-constexpr float kCoarseFrom = 12.f;
+// kCoarseFrom wide the coarse ones, and smaller ones the roughest: the software renderer pays
+// for every triangle, its outline's as well, about as much as for the pixels it covers, and a
+// facet a few pixels long shows nothing.
+constexpr float kFineFrom = 48.f;
+constexpr float kCoarseFrom = 20.f;
 // Parts thinner than this get no outline: it would only blot them out.
 constexpr float kNoOutlineBelow = 0.12f;
 // Parts larger than this are scenery that spans the view, like the ground and the sky. They are

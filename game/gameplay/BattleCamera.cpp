@@ -128,16 +128,22 @@ glm::vec3 BattleCamera::Goal() {
 void BattleCamera::OnCreate() {
     camera = GetSceneObject().GetComponent<engine::Camera>();
     GetTransform().SetPosition(Goal());
+    framedAt = GetWorld().GetTime().FrameCount();
 }
 
 void BattleCamera::OnLateFrame() {
     engine::Transform& pose = GetTransform();
+    const std::uint64_t frame = GetWorld().GetTime().FrameCount();
+    // Back after frames it did not see (the world was not drawn, or it was switched off): the
+    // view it kept is stale, so it jumps to where it belongs instead of easing from there.
+    const bool caughtUp = frame == framedAt + 1;
+    framedAt = frame;
     // Once the fight is over the view stays where the last blow was seen: the survivors dance
     // there, and the result panel soon covers them.
-    if (Fighting() && !mode->IsGameStared())
+    if (caughtUp && Fighting() && !mode->IsGameStared())
         return;
     const glm::vec3 goal = Goal();
-    if (!Fighting()) {
+    if (!caughtUp || !Fighting()) {
         pose.SetPosition(goal);
         return;
     }

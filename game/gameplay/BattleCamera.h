@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -28,9 +29,12 @@ struct ViewBand {
 // below and the level title above. Once the fight starts it dollies smoothly after the living
 // fighters, keeping every one of them in view and the crowd filling it, and holds still once the
 // fight is over. It only ever moves the camera (the view keeps its tilt and lens); picking
-// follows, since it goes through the camera.
+// follows, since it goes through the camera. It serves the picture only: a world nobody draws
+// keeps the view where it was made, framing the boards, and aims its presses through that.
 class BattleCamera : public engine::Behaviour {
 public:
+    BattleCamera() { MarkPictureOnly(); }
+
     // Where a camera turned by `rotation`, with a vertical field of view of `fovDegrees` and
     // this aspect ratio, stands so that every point lies inside `band` and the points touch its
     // edges on the axis that needs the camera farthest back (centred on the other).
@@ -66,4 +70,5 @@ private:
 
     engine::Ref<engine::Camera> camera;
     std::vector<glm::vec3> subject;  // Goal's points, kept so a frame allocates nothing
+    std::uint64_t framedAt = 0;      // the frame count when it last placed the camera
 };

@@ -128,6 +128,7 @@ void Champion::TargetIsDead(Champion&) {
     if (target) {
         target->onDead.RemoveListener(this, &Champion::TargetIsDead);
         std::erase(deathsHeard, target->InstanceId());
+        nearestHeard.clear();
     }
     target = nullptr;
 }
@@ -225,29 +226,46 @@ float Champion::SufferDamage(int amount) {
 void Champion::FindTargetInList(const Roster& opponents) {
     // The previous target keeps this champion subscribed; its death still resets the choice.
     // Every opponent that is the nearest so far on the way is listened to, as if each had been
-    // the target in turn.
+    // the target in turn. Scans of a standing fight meet the same ones in the same order, so
+    // the way the last scan heard is walked alongside and only a new step on it is heard.
     Champion* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
     const glm::vec3 own = GetTransform().Position();
+    std::size_t known = 0;  // steps of the way that follow the one already heard
+    bool onKnownWay = true;
     for (const engine::Ref<Champion>& each : opponents) {
         Champion* opponent = each.Get();
         if (!opponent || opponent->state == State::DEAD)
             continue;
         const glm::vec3 d = own - opponent->GetTransform().Position();
         const float squared = glm::dot(d, d);
-        if (squared < best) {
+        if (!(squared < best))
+            continue;
+        if (onKnownWay && known < nearestHeard.size() &&
+            nearestHeard[known] == opponent->InstanceId()) {
+            ++known;
+        } else {
+            if (onKnownWay)
+                nearestHeard.resize(known);
+            onKnownWay = false;
             HearDeathOf(*opponent);
-            nearest = opponent;
-            best = squared;
+            nearestHeard.push_back(opponent->InstanceId());
         }
+        nearest = opponent;
+        best = squared;
     }
-    target = nearest;
+    if (onKnownWay)
+        nearestHeard.resize(known);
+    if (target.Get() != nearest)
+        target = nearest;
 }
 
 bool Champion::IsTargetInRange() const {
-    if (!target || !soData)
+    const Champion* aim = target.Get();
+    const ChampionData* data = soData.Get();
+    if (!aim || !data)
         return false;
-    return SquaredDistance(*this, *target) <= soData->atkRange * soData->atkRange;
+    return SquaredDistance(*this, *aim) <= data->atkRange * data->atkRange;
 }
 
 Projectile* Champion::GetProjectileFromPool() {

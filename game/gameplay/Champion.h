@@ -173,6 +173,8 @@ private:
     // The instance ids of the opponents whose onDead this champion listens to, as SetTarget
     // subscribed and TargetIsDead let go of them: asked on every scan, cheaper than the events.
     std::vector<std::uint64_t> deathsHeard;
+    // The nearest-so-far opponents of the last scan, in its order, all in deathsHeard.
+    std::vector<std::uint64_t> nearestHeard;
     // The last DoFacing found the champion facing settledDirection at this transform version.
     bool facingSettled = false;
     glm::vec3 settledDirection{0.f};

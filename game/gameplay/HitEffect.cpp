@@ -36,6 +36,13 @@ void HitEffect::SubscribeToChampion() {
 }
 
 void HitEffect::Play() {
+    if (GetWorld().IsDrawn())
+        Flash();
+    if (playAudioOnHit && audioSrc)
+        audioSrc->Play();
+}
+
+void HitEffect::Flash() {
     auto group = std::make_shared<FlashGroup>();
     for (const auto& rend : rends) {
         if (!rend || !rend->GetSceneObject().IsActiveInHierarchy())
@@ -63,8 +70,6 @@ void HitEffect::Play() {
                 .SetEase(engine::Ease::QuadOut)
                 .SetTarget(engine::Ref<engine::Object>(this));
     }
-    if (playAudioOnHit && audioSrc)
-        audioSrc->Play();
 }
 
 void HitEffect::StopFlash(const engine::Renderer& rend) {

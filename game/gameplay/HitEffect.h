@@ -18,7 +18,8 @@ class SceneObject;
 // the champion takes damage.
 class HitEffect : public engine::Behaviour {
 public:
-    // One flash (and the hit sound); a flash still running restarts from full brightness.
+    // One flash (and the hit sound); a flash still running restarts from full brightness. A world
+    // nobody draws gets the sound only.
     void Play();
     // Sets the hit sound (authored by the builder).
     void SetAudioSource(engine::AudioSource& source) { audioSrc = source; }
@@ -35,6 +36,8 @@ protected:
 private:
     // Hooks Play to the watched champion's damage event.
     void SubscribeToChampion();
+    // Brightens the renderers and starts their fade back.
+    void Flash();
     // The renderers flashed by one Play, fading back together.
     struct FlashGroup {
         std::vector<engine::Ref<engine::Renderer>> members;

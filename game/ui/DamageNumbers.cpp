@@ -22,10 +22,11 @@ void DamageNumbers::OnCreate() {
             label->GetSceneObject().SetActive(false);
     if (champion)
         champion->onSufferDamage.AddListener(this, &DamageNumbers::Show);
+    posedAt = GetWorld().GetTime().FrameCount();
 }
 
 void DamageNumbers::Show(Champion& hurt, int amount) {
-    if (pool.empty())
+    if (pool.empty() || !GetWorld().IsDrawn())
         return;
     const std::size_t slot = next;
     next = (next + 1) % pool.size();
@@ -45,16 +46,21 @@ void DamageNumbers::Show(Champion& hurt, int amount) {
 }
 
 void DamageNumbers::OnFrame() {
+    const engine::Time& time = GetWorld().GetTime();
+    // Back after frames it did not see (the world was not drawn): the numbers left in the air
+    // belong to hits long past.
+    const bool missedFrames = time.FrameCount() != posedAt + 1;
+    posedAt = time.FrameCount();
     if (flying == 0)
         return;
-    const float dt = GetWorld().GetTime().DeltaTime();
+    const float dt = time.DeltaTime();
     for (std::size_t i = 0; i < flights.size(); ++i) {
         Flight& flight = flights[i];
         engine::TextLabel* label = pool[i].Get();
         if (flight.age < 0.f || !label)
             continue;
         flight.age += dt;
-        if (flight.age >= seconds) {
+        if (missedFrames || flight.age >= seconds) {
             flight.age = -1.f;
             --flying;
             label->GetSceneObject().SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -14,9 +15,12 @@ class TextLabel;
 
 // Floating damage numbers over a champion: each hit it takes shows its amount, rising and fading
 // above its health bar. The labels are a small pool made by the template builder, reused from
-// the oldest, so a flurry of hits never makes objects in a fight.
+// the oldest, so a flurry of hits never makes objects in a fight. Only for the picture: a world
+// nobody draws shows no numbers.
 class DamageNumbers : public engine::Behaviour {
 public:
+    DamageNumbers() { MarkPictureOnly(); }
+
     engine::Ref<Champion> champion;                    // whose hits are shown
     std::vector<engine::Ref<engine::TextLabel>> pool;  // labels off any canvas, switched off
     float height = 2.f;     // where a number starts, above the champion's root (its own units)
@@ -40,7 +44,8 @@ private:
         glm::vec4 color{1.f};
     };
     std::vector<Flight> flights;
-    std::size_t next = 0;  // the pool entry the next hit takes
-    int flying = 0;        // flights with age 0 or more: with none, a frame has nothing to do
-    int shown = 0;         // hits shown so far; staggers the numbers sideways
+    std::size_t next = 0;       // the pool entry the next hit takes
+    int flying = 0;             // flights with age 0 or more: with none, a frame has nothing to do
+    int shown = 0;              // hits shown so far; staggers the numbers sideways
+    std::uint64_t posedAt = 0;  // the frame count of the last frame step
 };

@@ -11,9 +11,12 @@ namespace engine {
 class SceneObject;
 }
 
-// Keeps its object facing the way the camera looks.
+// Keeps its object facing the way the camera looks; only for the picture, so a world nobody draws
+// leaves it unturned (and it turns at once when the world is drawn again).
 class Billboard : public engine::Behaviour {
 public:
+    Billboard() { MarkPictureOnly(); }
+
     bool useMainCameraOnInit = true;
     engine::Ref<engine::SceneObject> cam;  // the camera's object; its transform is what counts
 

@@ -328,5 +328,60 @@ TEST(Lifecycle, ASwitchedOffBehaviourRejoinsItsStepsInOrderAndOnce) {
                      "a:frame", "b:frame", "a:late", "b:late", "a:end", "b:end"}));
 }
 
+// A world that nothing draws passes picture-only behaviours by for their per-frame steps, and
+// for nothing else; drawn again, it steps them in their place from the next step on.
+TEST(Lifecycle, AWorldNotDrawnLeavesPictureOnlyBehavioursOutOfTheFrameSteps) {
+    Steps journal;
+    HeadlessWorld headless;
+    World& world = headless.World();
+    class Picture : public Journal {
+    public:
+        explicit Picture(Steps& journal) : Journal(journal, "picture") { MarkPictureOnly(); }
+    };
+    // Switches the world's drawing on or off in its frame step, when told.
+    class Switch : public Behaviour {
+    public:
+        int drawnInFrame = -1;
+
+    protected:
+        void OnFrame() override {
+            if (drawnInFrame >= 0)
+                GetWorld().SetDrawn(drawnInFrame == 1);
+        }
+    };
+    EXPECT_TRUE(world.IsDrawn());
+    world.SetDrawn(false);
+    SceneObject& object = world.CreateObject("o");
+    auto& toggle = object.AddComponent<Switch>();
+    auto& picture = object.AddComponent<Picture>(journal);
+    EXPECT_TRUE(picture.IsPictureOnly());
+    object.AddComponent<Journal>(journal, "game");
+    headless.Step();
+    picture.SetEnabled(false);
+    picture.SetEnabled(true);
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"picture:create(default)", "picture:enable", "game:create(default)",
+                              "game:enable", "picture:first", "game:first", "game:frame",
+                              "game:late", "game:end", "picture:disable", "picture:enable",
+                              "game:frame", "game:late", "game:end"}));
+
+    journal.clear();
+    world.SetDrawn(true);
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"picture:frame", "game:frame", "picture:late", "game:late",
+                              "picture:end", "game:end"}));
+
+    // Switched off during a frame step: that step still has it, the later ones do not.
+    journal.clear();
+    toggle.drawnInFrame = 0;
+    headless.Step();
+    EXPECT_EQ(journal, (Steps{"picture:frame", "game:frame", "game:late", "game:end"}));
+    journal.clear();
+    toggle.drawnInFrame = 1;
+    headless.Step();
+    EXPECT_EQ(journal,
+              (Steps{"game:frame", "picture:late", "game:late", "picture:end", "game:end"}));
+}
+
 }  // namespace
 }  // namespace engine

@@ -98,6 +98,43 @@ TEST(BattleCamera, InTheFightEveryLivingFighterStaysInViewAndTheCrowdFillsIt) {
     EXPECT_EQ(battle.Camera().GetTransform().Position(), atTheEnd) << "the view holds";
 }
 
+// Nobody draws the world: the view stays where the level opened it and the bars stay unturned.
+// Drawn again, the very next frame shows the fight framed and the bars facing the view, and from
+// there the camera glides as ever.
+TEST(BattleCamera, AWorldDrawnAgainShowsTheFightFramedAtOnce) {
+    Battle battle(kFullBoard);
+    GPMerge& fight = battle.Mode();
+    fight.enemyBoard->DeserializePositioning(kFullBoard);
+    battle.headless.Step(2);
+    battle.world.SetDrawn(false);
+    const engine::Transform& eye = battle.Camera().GetTransform();
+    const glm::vec3 opened = eye.Position();
+    GPExecutor::Instance()->StartGame();
+    battle.headless.Step(240);
+    ASSERT_TRUE(fight.IsGameStared());
+    EXPECT_EQ(eye.Position(), opened);
+
+    battle.world.SetDrawn(true);
+    battle.headless.Step();
+    BattleCamera& cameraMan = *battle.Camera().GetSceneObject().GetComponent<BattleCamera>();
+    std::vector<glm::vec3> subject;
+    cameraMan.Subject(subject);
+    const glm::vec3 framed =
+        BattleCamera::FramingPosition(subject, eye.Rotation(), battle.Camera().FieldOfView(),
+                                      battle.Camera().Aspect(), cameraMan.fightBand);
+    EXPECT_LT(glm::distance(eye.Position(), framed), 1e-3f);
+    const glm::quat facing = engine::LookRotation(eye.Forward());
+    for (const auto& fighter : fight.allChamps) {
+        if (fighter->hpBar->GetSceneObject().IsActiveInHierarchy()) {
+            EXPECT_LT(glm::length(fighter->hpBar->GetTransform().Rotation() - facing), 1e-4f)
+                << fighter->GetName();
+        }
+    }
+    const glm::vec3 before = eye.Position();
+    battle.headless.Step();
+    EXPECT_LT(glm::distance(eye.Position(), before), 0.5f);
+}
+
 TEST(BattleCamera, AFramingTouchesTheBandOnOneAxisAndCentresTheOther) {
     const glm::quat rotation = engine::LookRotation({0.f, -0.7f, 0.7f});
     const std::vector<glm::vec3> points{{-4.f, 0.f, -2.f}, {4.f, 0.f, 2.f}, {0.f, 2.f, 0.f}};

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/ParticleEffect.h"
 #include "engine/SceneObject.h"
 #include "engine/TextLabel.h"
@@ -72,6 +76,32 @@ TEST(FightLook, EachHitFloatsItsAmountAboveTheChampionForAMomentThenItGoes) {
         enemy.SufferDamage(hit);
     fight.headless.Step();
     EXPECT_EQ(Fight::Numbers(enemy).size(), 3u) << "a flurry reuses the oldest of the few labels";
+}
+
+// Nobody draws the world: hits show no numbers. Drawn again, the numbers left in the air from
+// before are gone at the next frame, and new hits show theirs.
+TEST(FightLook, AFightNobodyDrawsFloatsNoNumbers) {
+    Fight fight(kOneFuzzle, kOneFuzzle);
+    Champion& enemy = *fight.Mode().enemyChamps.at(0);
+    enemy.currHP = 1'000'000;  // it lives through the big hits
+    const auto shows = [&](const char* number) {
+        const std::vector<std::string> shown = Fight::Numbers(enemy);
+        return std::find(shown.begin(), shown.end(), number) != shown.end();
+    };
+    enemy.SufferDamage(4321);
+    fight.headless.Step();
+    ASSERT_TRUE(shows("4.3K"));
+    fight.world.SetDrawn(false);
+    enemy.SufferDamage(1234);
+    fight.headless.Step(60);
+    EXPECT_FALSE(shows("1.2K"));
+
+    fight.world.SetDrawn(true);
+    fight.headless.Step();
+    EXPECT_FALSE(shows("4.3K"));
+    enemy.SufferDamage(5432);
+    fight.headless.Step();
+    EXPECT_TRUE(shows("5.4K"));
 }
 
 TEST(FightLook, ALostFightBringsTheGloomAndAWonOneDoesNot) {

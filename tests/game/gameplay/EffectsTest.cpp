@@ -146,6 +146,19 @@ TEST(HitFlash, TheHitSoundPlaysOnlyWhenAskedForAndSet) {
     }
 }
 
+TEST(HitFlash, AWorldNobodyDrawsHearsTheHitButSeesNoFlash) {
+    FlashingModel m;
+    m.world.SetDrawn(false);
+    m.hit->Play();
+    EXPECT_TRUE(m.sound.IsPlaying());
+    EXPECT_FALSE(m.body.HasOwnMaterial()) << "no flash, so no copy of the material either";
+    EXPECT_EQ(m.world.GetService<engine::Tweens>().PlayingCount(), 0u);
+
+    m.world.SetDrawn(true);
+    m.hit->Play();
+    EXPECT_FLOAT_EQ(FlashingModel::Lumin(m.body), m.hit->intensity);
+}
+
 TEST(HitFlash, WithoutRenderersItReportsTheAuthoringErrorAndStillPlaysTheSound) {
     testing_support::HeadlessWorld headless;
     SceneObject& model = headless.World().CreateObject("model");
