@@ -24,7 +24,7 @@ void AnimationEventRelay::Off(std::string_view name) {
 }
 
 bool AnimationEventSender::Send(SceneObject& object, const AnimationEvent& event) {
-    const std::uint64_t version = object.GetWorld().StructureVersion();
+    const std::uint64_t version = object.ComponentsVersion();
     if (foundAt_ != version) {
         relays_.clear();
         for (AnimationEventRelay* relay : object.GetComponents<AnimationEventRelay>())

@@ -40,7 +40,7 @@ private:
 };
 
 // What animators and clip players send their key frames through: the relays on their object,
-// found again only after the hierarchy changed (a key frame fires on every blow).
+// found again only after its behaviours changed (a key frame fires on every blow).
 class AnimationEventSender {
 public:
     // Sends a key frame to every active, enabled relay on the object; true when any of them
@@ -49,7 +49,8 @@ public:
 
 private:
     std::vector<Ref<AnimationEventRelay>> relays_;
-    std::uint64_t foundAt_ = ~std::uint64_t{0};  // the structure version they were found at
+    std::uint64_t foundAt_ =
+        ~std::uint64_t{0};  // the object's components version they were found at
 };
 
 }  // namespace engine

@@ -270,20 +270,6 @@ void Animator::SetSpeed(float speed) {
 
 // --- Update ---
 
-void Animator::Update(float frameSeconds) {
-    const double seconds = static_cast<double>(frameSeconds) * speed_;
-    if (!(seconds > 0) || !CurrentState())
-        return;
-    if (settled_ && !fresh_ && AdvanceAtRest(seconds))
-        return;
-    const Raised updating(updating_);
-    if (const AnimatorTransition* transition = PickTransition()) {
-        ConsumeTriggers(*transition);
-        ChangeState(transition->to, 0);
-    }
-    Advance(seconds * CurrentState()->speed);
-}
-
 bool Animator::AdvanceAtRest(double seconds) {
     // What PickTransition and Advance would find, looked up without doing either: no exit time
     // reached, no state behaviour to tell, and a frame ending before the next key frame.
@@ -303,6 +289,23 @@ bool Animator::AdvanceAtRest(double seconds) {
         return false;
     time_ = time;
     return true;
+}
+
+void Animator::Update(float frameSeconds) {
+    const double seconds = static_cast<double>(frameSeconds) * speed_;
+    if (!(seconds > 0) || !CurrentState())
+        return;
+    if (!settled_ || fresh_ || !AdvanceAtRest(seconds))
+        UpdateFully(seconds);
+}
+
+void Animator::UpdateFully(double seconds) {
+    const Raised updating(updating_);
+    if (const AnimatorTransition* transition = PickTransition()) {
+        ConsumeTriggers(*transition);
+        ChangeState(transition->to, 0);
+    }
+    Advance(seconds * CurrentState()->speed);
 }
 
 const AnimatorTransition* Animator::PickTransition() const {

@@ -104,6 +104,8 @@ private:
 
     friend class FrameStepper<Animator>;
     void Update(float frameSeconds);
+    // The update of a frame that may take a transition or fire keys.
+    void UpdateFully(double seconds);
     // A frame of a settled animator in which nothing but its time can change: advances it and
     // says true; false, changing nothing, when the frame needs the full update.
     bool AdvanceAtRest(double seconds);

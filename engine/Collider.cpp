@@ -359,11 +359,11 @@ void Collider::Reshape(std::uint64_t version) const {
 }
 
 bool Collider::IsHeard() const {
-    const std::uint64_t version = GetWorld().StructureVersion();
+    const std::uint64_t version = GetSceneObject().ComponentsVersion();
     if (heardVersion_ != version) {
         heard_ = false;
-        for (const Behaviour* behaviour : GetSceneObject().Components())
-            heard_ = heard_ || dynamic_cast<const ContactListener*>(behaviour) != nullptr;
+        for (Behaviour* behaviour : GetSceneObject().Components())
+            heard_ = heard_ || detail::ComponentAs<const ContactListener>(behaviour) != nullptr;
         heardVersion_ = version;
     }
     return heard_;

@@ -110,7 +110,7 @@ private:
     mutable WorldShape cachedShape_;
     mutable std::uint64_t cachedVersion_ = kNoShape;  // the transform version it was made at
     mutable bool heard_ = false;
-    mutable std::uint64_t heardVersion_ = kNoShape;  // the structure version heard_ was found at
+    mutable std::uint64_t heardVersion_ = kNoShape;  // the object's components version of heard_
     int layer_ = 0;
     bool trigger_ = false;
 };

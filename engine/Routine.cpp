@@ -231,6 +231,7 @@ void RoutineScheduler::WakeWaitersOf(const RoutineState& ended) {
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
+    finished_ = true;
     if (!state.done)
         state.stopped = true;
     state.host = nullptr;
@@ -241,7 +242,10 @@ void RoutineScheduler::Finish(RoutineState& state) {
 }
 
 void RoutineScheduler::Compact() {
+    if (!finished_)
+        return;
     std::erase_if(routines_, [](const auto& state) { return state->done || state->stopped; });
+    finished_ = false;
 }
 
 }  // namespace engine

@@ -203,6 +203,7 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    bool finished_ = false;  // a routine has ended or been stopped since the last compaction
 };
 
 }  // namespace engine

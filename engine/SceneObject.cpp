@@ -117,6 +117,7 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     attached.transform_ = &transform_;
     attached.destroying_ = destroying_;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     world_.StructureChanged();
     if (IsActiveInHierarchy())
         world_.WakeComponent(attached);

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Behaviour.h"
@@ -15,6 +19,35 @@ namespace engine {
 
 class Scene;
 class World;
+
+namespace detail {
+// Whether a behaviour of this exact type is a T. Searches ask it of every component they pass,
+// so each thread keeps the answers it has worked out by a cast, one per exact type.
+template <class T, class From>
+bool CanBe(const std::type_info& exact, const From& sample) {
+    thread_local std::unordered_map<const std::type_info*, bool> known;
+    const auto found = known.find(&exact);
+    if (found != known.end())
+        return found->second;
+    const bool is = dynamic_cast<const T*>(&sample) != nullptr;
+    known.emplace(&exact, is);
+    return is;
+}
+
+// The behaviour as a T, or nullptr: its own type is told at once, others by the answers above.
+template <class T>
+T* ComponentAs(Behaviour* behaviour) {
+    if constexpr (std::is_base_of_v<std::remove_cv_t<T>, Behaviour>) {
+        return behaviour;
+    } else {
+        const std::type_info& exact = typeid(*behaviour);
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+            if (&exact == &typeid(T))
+                return static_cast<T*>(behaviour);
+        return CanBe<T>(exact, *behaviour) ? dynamic_cast<T*>(behaviour) : nullptr;
+    }
+}
+}  // namespace detail
 
 // An object in a scene: a name, an active flag, a place in a hierarchy, a transform and the
 // behaviours attached to it. Create one through World::CreateObject; its scene owns it.
@@ -64,7 +97,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()))
+            if (T* typed = detail::ComponentAs<T>(component.get()))
                 return typed;
         return nullptr;
     }
@@ -73,7 +106,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()))
+            if (T* typed = detail::ComponentAs<T>(component.get()))
                 found.push_back(typed);
         return found;
     }
@@ -117,6 +150,9 @@ public:
     void Destroy();
     // True once destruction has been requested.
     bool IsDestroying() const { return destroying_; }
+    // Changes whenever a behaviour is attached to this object or removed from it, so what was
+    // found among its behaviours can be kept until then.
+    std::uint64_t ComponentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -143,6 +179,7 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<SceneObject*> children_;
     std::vector<std::unique_ptr<Behaviour>> components_;
+    std::uint64_t componentsVersion_ = 0;
     // Its place in the pre-order of a subtree the world is deleting; kNotDetaching otherwise.
     std::size_t detachRank_ = kNotDetaching;
 };

@@ -126,9 +126,14 @@ void Playable::Bind(Ref<Object> target) {
     holder_.Reset();
     behaviour_.Reset();
     Object* object = target_.Get();
-    if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
-        holder_ = Ref<SceneObject>(sceneObject);
-    } else if (auto* behaviour = dynamic_cast<Behaviour*>(object)) {
+    if (!object)
+        return;
+    // Bound on every hit and shot: the kind of target is told without a cast where it can be.
+    const std::type_info& exact = typeid(*object);
+    if (&exact == &typeid(SceneObject) || detail::CanBe<SceneObject>(exact, *object)) {
+        holder_ = Ref<SceneObject>(static_cast<SceneObject*>(object));
+    } else if (detail::CanBe<Behaviour>(exact, *object)) {
+        auto* behaviour = static_cast<Behaviour*>(object);
         holder_ = Ref<SceneObject>(behaviour->GetSceneObject());
         behaviour_ = Ref<Behaviour>(behaviour);
     }
@@ -179,6 +184,10 @@ void TweenState::PlayTo(double time) {
         return;
     Begin();
     const double played = std::max(0.0, time - delay);
+    // A delayed call (nothing to animate, nothing told of updates) waits for its end alone.
+    if (!track_ && !onUpdate && loops > 0 && duration > 0.f &&
+        played + kTimeEpsilon < static_cast<double>(duration) * loops)
+        return;
     const double round = duration > 0.f ? std::floor(played / duration) : 0.0;
     const bool lastRoundDone =
         loops > 0 && played + kTimeEpsilon >= static_cast<double>(duration) * loops;

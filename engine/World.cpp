@@ -83,15 +83,15 @@ void World::Step() {
 
     RunHooks(FramePhase::Begin);
     RunFirstFrames();
-    RunBehaviours(kFrameList);
+    RunBehaviours<kFrameList, &Behaviour::OnFrame>();
     RunHooks(FramePhase::AfterFrame);
     routines_.RunFrameStep();
-    RunBehaviours(kLateFrameList);
+    RunBehaviours<kLateFrameList, &Behaviour::OnLateFrame>();
     RunHooks(FramePhase::AfterLateFrame);
     RunHooks(FramePhase::Render);
     routines_.clock.inEndOfFrame = true;
     routines_.RunEndOfFrameStep();
-    RunBehaviours(kEndOfFrameList);
+    RunBehaviours<kEndOfFrameList, &Behaviour::OnEndOfFrame>();
     RunHooks(FramePhase::End);
     CarryOutDestructions();
     RunSceneRequests();
@@ -340,14 +340,25 @@ StoredSettings& World::Settings() {
 
 int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(hook))});
+    hooks_.push_back({id, phase, std::make_unique<std::function<void()>>(std::move(hook))});
     return id;
 }
 
 void World::RemoveFrameHook(int id) {
     for (auto& hook : hooks_)
-        if (hook.id == id)
-            hook.call.reset();
+        if (hook.id == id) {
+            hook.removed = true;
+            hooksRemoved_ = true;
+        }
+    if (runningHooks_ == 0)
+        DropRemovedHooks();
+}
+
+void World::DropRemovedHooks() {
+    if (!hooksRemoved_)
+        return;
+    std::erase_if(hooks_, [](const FrameHook& hook) { return hook.removed; });
+    hooksRemoved_ = false;
 }
 
 World::ConstructionScope::ConstructionScope(World& world) : world_(world) {
@@ -400,9 +411,11 @@ void World::SleepComponent(Behaviour& behaviour) {
 
 void World::ActivationChanged(SceneObject& object, bool active) {
     // Gathered first, as the steps may change the hierarchy.
-    std::vector<SceneObject*> affected;
-    ActivePreOrder(object, affected);
-    for (SceneObject* each : affected) {
+    const std::size_t first = activating_.size();
+    ActivePreOrder(object, activating_);
+    const std::size_t end = activating_.size();
+    for (std::size_t at = first; at < end; ++at) {
+        SceneObject* each = activating_[at];
         // Waking a behaviour may attach others, which wake on their own; none is taken off the
         // list before the frame ends, so the first `count` stay where they are.
         const std::size_t count = each->components_.size();
@@ -414,17 +427,35 @@ void World::ActivationChanged(SceneObject& object, bool active) {
                 SleepComponent(component);
         }
     }
+    activating_.resize(first);
 }
 
 void World::CallHook(Behaviour& behaviour, void (Behaviour::*hook)()) {
+    Guarded(behaviour, [&] { (behaviour.*hook)(); });
+}
+
+template <void (Behaviour::*Hook)()>
+void World::CallStep(Behaviour& behaviour) {
+    Guarded(behaviour, [&] { (behaviour.*Hook)(); });
+}
+
+template <typename Call>
+void World::Guarded(const Behaviour& behaviour, Call&& call) {
     // No failure of one behaviour may break the frame for the others.
     try {
-        (behaviour.*hook)();
+        call();
     } catch (const std::exception& e) {
-        Log::Error(behaviour.ToString() + " failed in a lifecycle step: " + e.what());
+        ReportFailure(behaviour, e.what());
     } catch (...) {
-        Log::Error(behaviour.ToString() + " failed in a lifecycle step.");
+        ReportFailure(behaviour, nullptr);
     }
+}
+
+void World::ReportFailure(const Behaviour& behaviour, const char* what) {
+    if (what)
+        Log::Error(behaviour.ToString() + " failed in a lifecycle step: " + what);
+    else
+        Log::Error(behaviour.ToString() + " failed in a lifecycle step.");
 }
 
 void World::RunDestroyHooks(SceneObject& object) {
@@ -461,8 +492,10 @@ void World::DestroyNow(Behaviour& behaviour) {
     auto it = std::find_if(components.begin(), components.end(),
                            [&](const auto& each) { return each.get() == &behaviour; });
     StructureChanged();
-    if (it != components.end())
+    if (it != components.end()) {
         components.erase(it);
+        ++behaviour.owner_->componentsVersion_;
+    }
 }
 
 void World::DetachFromScene(SceneObject& object) {
@@ -546,21 +579,20 @@ void World::RefreshOrder() {
 
 void World::RunFirstFrames() {
     // Once started, a behaviour leaves the list of first frames.
-    WalkStepList(kFirstFrameList, Behaviour::kFirstFrameStep, [this](Behaviour& behaviour) {
+    WalkStepList(kFirstFrameList, Behaviour::kFirstFrameStep, [](Behaviour& behaviour) {
         if (!behaviour.enableActive_ || behaviour.started_ || behaviour.destroying_)
             return false;
         behaviour.started_ = true;
-        CallHook(behaviour, &Behaviour::OnFirstFrame);
+        CallStep<&Behaviour::OnFirstFrame>(behaviour);
         return true;
     });
 }
 
-void World::RunBehaviours(StepList list) {
-    const StepKind& kind = kStepKinds[list - kFrameList];
-    WalkStepList(list, kind.bit, [&](Behaviour& behaviour) {
-        if (!behaviour.enableActive_ || behaviour.destroying_ || !behaviour.started_)
-            return false;
-        CallHook(behaviour, kind.hook);
+template <World::StepList List, void (Behaviour::*Hook)()>
+void World::RunBehaviours() {
+    WalkStepList(List, kStepKinds[List - kFrameList].bit, [](Behaviour& behaviour) {
+        if (behaviour.enableActive_ && !behaviour.destroying_ && behaviour.started_)
+            CallStep<Hook>(behaviour);
         return false;
     });
 }
@@ -621,18 +653,21 @@ void World::JoinStepLists(Behaviour& behaviour) {
 }
 
 void World::RunHooks(FramePhase phase) {
+    ++runningHooks_;
     const std::size_t count = hooks_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (hooks_[i].phase != phase || !hooks_[i].call)
+        if (hooks_[i].phase != phase || hooks_[i].removed)
             continue;
-        auto call = hooks_[i].call;
+        std::function<void()>& call = *hooks_[i].call;
         try {
-            (*call)();
+            call();
         } catch (const std::exception& e) {
             Log::Error(std::string("An engine frame step failed: ") + e.what());
         }
     }
-    std::erase_if(hooks_, [](const FrameHook& hook) { return !hook.call; });
+    --runningHooks_;
+    if (runningHooks_ == 0)
+        DropRemovedHooks();
 }
 
 void World::CarryOutDestructions() {

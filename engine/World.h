@@ -149,7 +149,7 @@ public:
             if (auto* typed = dynamic_cast<T*>(static_cast<Object*>(&object)))
                 found.push_back(typed);
             for (const auto& component : object.components_)
-                if (auto* typed = dynamic_cast<T*>(static_cast<Object*>(component.get())))
+                if (auto* typed = detail::ComponentAs<T>(component.get()))
                     if (!component->destroying_)
                         found.push_back(typed);
             return true;
@@ -286,7 +286,10 @@ private:
     struct FrameHook {
         int id;
         FramePhase phase;
-        std::shared_ptr<std::function<void()>> call;  // shared, so a running hook survives edits
+        // On the heap, so a running hook survives hooks added meanwhile; one removed is only
+        // marked until no hook runs.
+        std::unique_ptr<std::function<void()>> call;
+        bool removed = false;
     };
 
     // A number of its own for each service type, the same in every world.
@@ -308,22 +311,28 @@ private:
     void DestroyNow(SceneObject& object);
     void DestroyNow(Behaviour& behaviour);
     void CallHook(Behaviour& behaviour, void (Behaviour::*hook)());
+    // The same for a step known when compiling, called straight through the behaviour's table.
+    template <void (Behaviour::*Hook)()>
+    static void CallStep(Behaviour& behaviour);
+    // Runs a call of a behaviour's step, logging what it throws.
+    template <typename Call>
+    static void Guarded(const Behaviour& behaviour, Call&& call);
+    static void ReportFailure(const Behaviour& behaviour, const char* what);
     void DetachFromScene(SceneObject& object);
     void MoveToScene(SceneObject& object, Scene& scene);
 
     // Frame plumbing.
     // The behaviours due for one frame step, each list in stepping order.
     enum StepList { kFirstFrameList, kFrameList, kLateFrameList, kEndOfFrameList, kStepListCount };
-    // A per-frame step: its list, the bit its default sets, and the hook.
+    // A per-frame step: its list and the bit its default sets.
     struct StepKind {
         StepList list;
         std::uint8_t bit;
-        void (Behaviour::*hook)();
     };
     static constexpr StepKind kStepKinds[] = {
-        {kFrameList, Behaviour::kFrameStep, &Behaviour::OnFrame},
-        {kLateFrameList, Behaviour::kLateFrameStep, &Behaviour::OnLateFrame},
-        {kEndOfFrameList, Behaviour::kEndOfFrameStep, &Behaviour::OnEndOfFrame},
+        {kFrameList, Behaviour::kFrameStep},
+        {kLateFrameList, Behaviour::kLateFrameStep},
+        {kEndOfFrameList, Behaviour::kEndOfFrameStep},
     };
 
     void RefreshOrder();
@@ -333,7 +342,8 @@ private:
     }
     void RunFirstFrames();
     // Calls one per-frame step on the started, enabled behaviours of its list.
-    void RunBehaviours(StepList list);
+    template <StepList List, void (Behaviour::*Hook)()>
+    void RunBehaviours();
     // Walks a step list in place with visit (which answers whether the behaviour is done with
     // the list), then drops those that are done or left the step at its default.
     template <typename Visit>
@@ -342,6 +352,7 @@ private:
     // walk going on, if any).
     void JoinStepLists(Behaviour& behaviour);
     void RunHooks(FramePhase phase);
+    void DropRemovedHooks();
     void CarryOutDestructions();
     void RunSceneRequests();
     void AdvanceBackgroundLoads();
@@ -404,6 +415,8 @@ private:
     // Owns them with their slots, in order of making.
     std::vector<std::pair<std::size_t, std::shared_ptr<void>>> serviceOrder_;
     std::vector<FrameHook> hooks_;
+    int runningHooks_ = 0;       // hook calls under way
+    bool hooksRemoved_ = false;  // some hook is marked removed
     int nextHookId_ = 1;
     bool dataDirReady_ = false;
     std::unique_ptr<StoredSettings> settings_;
@@ -412,6 +425,9 @@ private:
     std::array<std::vector<Behaviour*>, kStepListCount> stepLists_;
     bool walkingOrder_ = false;        // a step list is being walked in place
     std::vector<Behaviour*> joining_;  // woke during that walk, join after it
+    // The objects whose activation is changing, one range per change under way (a change may
+    // switch others on or off from the steps it calls).
+    std::vector<SceneObject*> activating_;
     bool orderDirty_ = true;
     std::uint64_t structureVersion_ = 0;  // counts changes of objects and their components
     int constructionDepth_ = 0;

@@ -1,5 +1,7 @@
 #include "game/gameplay/ITrajectory.h"
 
+#include "engine/Transform.h"
+#include "engine/World.h"
 #include "game/gameplay/Projectile.h"
 
 void ITrajectory::Init(Projectile& p) {
@@ -7,3 +9,11 @@ void ITrajectory::Init(Projectile& p) {
 }
 
 void ITrajectory::DoMove(const glm::vec3&, const glm::vec3&, float) {}
+
+void ITrajectory::MoveFacing(const glm::vec3& position, const glm::vec3& facing) {
+    engine::Transform& transform = GetTransform();
+    if (GetWorld().IsDrawn())
+        transform.SetPositionAndRotation(position, engine::LookRotation(facing));
+    else
+        transform.SetPosition(position);
+}

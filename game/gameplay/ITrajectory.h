@@ -17,5 +17,9 @@ public:
     virtual void DoMove(const glm::vec3& startPos, const glm::vec3& endPos, float t);
 
 protected:
+    // Moves the projectile there, turned to face `facing` while the world is drawn: the turn only
+    // shows in the picture, and nothing the fight decides rests on it.
+    void MoveFacing(const glm::vec3& position, const glm::vec3& facing);
+
     engine::Ref<Projectile> proj;
 };

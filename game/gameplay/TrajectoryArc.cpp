@@ -19,11 +19,10 @@ void TrajectoryArc::Init(Projectile& p) {
 }
 
 void TrajectoryArc::DoMove(const glm::vec3& startPos, const glm::vec3& endPos, float t) {
-    engine::Transform& transform = GetTransform();
-    lastPos = transform.Position();
+    lastPos = GetTransform().Position();
     const float s = 1.f - t;
     // A cubic curve whose two inner points are both the control point.
     const glm::vec3 position = s * s * s * startPos + 3.f * s * s * t * controlPoint +
                                3.f * s * t * t * controlPoint + t * t * t * endPos;
-    transform.SetPositionAndRotation(position, engine::LookRotation(position - lastPos));
+    MoveFacing(position, position - lastPos);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "game/gameplay/ITrajectory.h"
 
 // Lobbed over a peak: rising with a sine-out over the first half, falling with a sine-in.
@@ -15,5 +17,9 @@ public:
 
 private:
     float peak = 0;
+    // The ends and height the peak was worked out for.
+    glm::vec3 peakStart{0.f};
+    glm::vec3 peakEnd{0.f};
+    float peakHeight = std::numeric_limits<float>::quiet_NaN();
     glm::vec3 lastPos{0.f};
 };

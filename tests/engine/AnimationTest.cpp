@@ -428,6 +428,29 @@ TEST(AnimatorKeyFrames, RelaysGetTheArgumentsAndUnheardKeysWarnOncePerAnimator) 
         << "the fighter's listener hears every key; the mute one warns once per key";
 }
 
+// The relays of an object are found again when its own behaviours change, not only at the start.
+TEST(AnimatorKeyFrames, ARelayAddedOrRemovedLaterIsHeardFromTheNextKey) {
+    Names first;
+    Names second;
+    HeadlessWorld headless(0.5);
+    auto controller = std::make_shared<AnimatorController>("Drummer");
+    controller->AddState("Drum", MakeClip("drum", 0.5f, true, {{0.25f, "Beat"}}));
+    SceneObject& drummer = headless.World().CreateObject("drummer");
+    RecordKeys(drummer, first);
+    drummer.AddComponent<Animator>(controller);
+    headless.Step();
+    RecordKeys(drummer, second);
+    headless.Step();
+    EXPECT_EQ(first, (Names{"Beat", "Beat"}));
+    EXPECT_EQ(second, (Names{"Beat"}));
+    drummer.GetComponent<AnimationEventRelay>()->Destroy();
+    headless.Step();  // deleted at the end of this frame
+    const std::size_t heard = first.size();
+    headless.Step();
+    EXPECT_EQ(first.size(), heard) << "a deleted relay hears nothing more";
+    EXPECT_EQ(second, (Names{"Beat", "Beat", "Beat"}));
+}
+
 // --- State behaviours ---
 
 TEST(AnimatorStateBehaviours, ExitComesBeforeEnterAndEveryAnimatorHasItsOwnInstances) {

@@ -202,5 +202,45 @@ TEST(Scene, FindFunctionsSeeActiveObjectsAllObjectsAndAssets) {
     EXPECT_EQ(world.FindAllObjectsOfType<SceneObject>().size(), 2u);
 }
 
+// Lookups by type answer for exact types, base classes and interfaces alike, whatever order
+// the types are first asked about in and whichever object asks.
+class Heard {
+public:
+    virtual ~Heard() = default;
+    virtual int Loudness() const = 0;
+};
+class LoudMarker : public Marker {};
+class Ear : public Behaviour, public Heard {
+public:
+    int Loudness() const override { return 7; }
+};
+
+TEST(Scene, ComponentLookupsFindExactTypesBasesAndInterfacesInOrder) {
+    HeadlessWorld headless;
+    World& world = headless.World();
+    SceneObject& plain = world.CreateObject("plain");
+    auto& marker = plain.AddComponent<Marker>();
+    auto& ear = plain.AddComponent<Ear>();
+    auto& loud = plain.AddComponent<LoudMarker>();
+    SceneObject& loudFirst = world.CreateObject("loud first");
+    auto& loudAgain = loudFirst.AddComponent<LoudMarker>();
+    loudFirst.AddComponent<Marker>();
+
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(plain.GetComponent<Marker>(), &marker);
+        EXPECT_EQ(plain.GetComponent<LoudMarker>(), &loud);
+        EXPECT_EQ(plain.GetComponents<Marker>(), (std::vector<Marker*>{&marker, &loud}));
+        EXPECT_EQ(loudFirst.GetComponent<Marker>(), &loudAgain) << "a derived type counts";
+        ASSERT_NE(plain.GetComponent<Heard>(), nullptr);
+        EXPECT_EQ(plain.GetComponent<Heard>()->Loudness(), 7);
+        EXPECT_EQ(plain.GetComponent<Heard>(), static_cast<Heard*>(&ear));
+        EXPECT_EQ(loudFirst.GetComponent<Heard>(), nullptr);
+        EXPECT_EQ(loudFirst.GetComponent<Ear>(), nullptr);
+        EXPECT_EQ(plain.GetComponents<Behaviour>().size(), 3u);
+        EXPECT_EQ(world.FindObjectsOfType<LoudMarker>(),
+                  (std::vector<LoudMarker*>{&loud, &loudAgain}));
+    }
+}
+
 }  // namespace
 }  // namespace engine

@@ -65,5 +65,32 @@ TEST(World, ServicesAreMadeOnceAndHooksRunEveryFrameUntilRemoved) {
               (std::vector<std::string>{"after frame", "end", "once", "after frame", "end"}));
 }
 
+// A hook may add and remove hooks while the hooks of its step run: a removed one runs no more,
+// not even later in the same step, and an added one first runs in the next pass of its step.
+TEST(World, HooksAddedOrRemovedFromAHookChangeOnlyWhatIsStillToRun) {
+    HeadlessWorld headless;
+    World& world = headless.World();
+    std::vector<std::string> order;
+    int doomed = 0;
+    bool added = false;
+    world.AddFrameHook(FramePhase::End, [&] {
+        order.push_back("first");
+        world.RemoveFrameHook(doomed);
+        if (added)
+            return;
+        added = true;
+        // Enough hooks that the list must grow while this one runs.
+        for (int i = 0; i < 16; ++i)
+            world.AddFrameHook(FramePhase::End, [&order, i] {
+                if (i == 0)
+                    order.push_back("added");
+            });
+    });
+    doomed = world.AddFrameHook(FramePhase::End, [&] { order.push_back("doomed"); });
+    world.AddFrameHook(FramePhase::End, [&] { order.push_back("last"); });
+    headless.Step(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "last", "first", "last", "added"}));
+}
+
 }  // namespace
 }  // namespace engine

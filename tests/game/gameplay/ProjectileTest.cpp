@@ -169,6 +169,28 @@ TEST_F(ProjectileTest, ALinearShotFacesAlongItsLine) {
     ExpectNear(shot.GetTransform().Forward(), {1, 0, 0});
 }
 
+// A shot turns to face its way only while someone watches; where it flies never depends on it.
+// One shot flown again keeps no lift from an earlier flight: the peak follows the ends and height.
+TEST_F(ProjectileTest, AShotTurnsOnlyWhileDrawnAndEachFlightHasItsOwnPeak) {
+    engine::SceneObject& shot = world.CreateObject("Shot");
+    auto& lob = shot.AddComponent<TrajectoryParabola>();
+    const glm::quat still = shot.GetTransform().Rotation();
+    world.SetDrawn(false);
+    lob.DoMove({0, 0, 0}, {0, 0, 8}, 0.5f);
+    ExpectNear(shot.GetTransform().Position(), {0, 2, 4});
+    EXPECT_EQ(shot.GetTransform().Rotation(), still) << "nobody sees it turn";
+    lob.DoMove({0, 0, 0}, {0, 0, 2}, 0.5f);
+    ExpectNear(shot.GetTransform().Position(), {0, 0, 1});
+    lob.height = 5;
+    lob.DoMove({0, 0, 0}, {0, 0, 8}, 0.5f);
+    ExpectNear(shot.GetTransform().Position(), {0, 5, 4});
+
+    world.SetDrawn(true);
+    lob.DoMove({0, 0, 0}, {0, 0, 8}, 0.75f);
+    const glm::vec3 moved = shot.GetTransform().Position() - glm::vec3(0, 5, 4);
+    ExpectNear(shot.GetTransform().Forward(), glm::normalize(moved));
+}
+
 // The bend is three seeded draws in a fixed order; the curve passes a quarter of the way
 // between both ends and the control point's three-quarter pull at its middle.
 TEST_F(ProjectileTest, AnArcBendsThroughItsSeededControlPoint) {
