@@ -76,14 +76,14 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
 void CharacterMover::FindObstacles(const WorldShape& start, float travel) {
     const Physics& physics = GetWorld().GetService<Physics>();
     obstacles_.clear();
+    const float margin = travel + kSkin;
     for (const Collider* other : physics.SolidCollidersMeeting(Layer())) {
         // Only what the capsule can reach on this move matters; colliders on the mover's own
         // object and below it travel with it.
         if (!other->IsLive())
             continue;
         const WorldShape& shape = other->CachedShape();
-        if (MayTouch(start, shape, travel + kSkin) &&
-            !IsWithin(other->GetSceneObject(), GetSceneObject()))
+        if (MayTouch(start, shape, margin) && !IsWithin(other->GetSceneObject(), GetSceneObject()))
             obstacles_.push_back(&shape);
     }
 }

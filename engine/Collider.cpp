@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/Log.h"
@@ -32,6 +33,12 @@ glm::vec3 WorldPoint(const Transform& transform, const glm::vec3& local) {
     if (local == glm::vec3(0.f))
         return transform.Position();
     return transform.Position() + transform.Rotation() * (local * transform.LossyScale());
+}
+
+// Equal to the bit, so a value reused for it gives what working it out again would.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 float MaxComponent(const glm::vec3& v) {
@@ -386,24 +393,6 @@ Separation Separate(const WorldShape& first, const WorldShape& second) {
     return flipped;
 }
 
-WorldShape CapsuleShape(const Transform& transform, const glm::vec3& center, float radius,
-                        float height, CapsuleAxis axis) {
-    const int index = static_cast<int>(axis);
-    const glm::vec3 scale = glm::abs(transform.LossyScale());
-    float across = 0.f;
-    for (int i = 0; i < 3; ++i)
-        if (i != index)
-            across = std::max(across, scale[i]);
-    WorldShape shape;
-    shape.radius = radius * across;
-    const float half = std::max(0.f, height * scale[index] * 0.5f - shape.radius);
-    const glm::vec3 middle = WorldPoint(transform, center);
-    const glm::vec3 direction = transform.Rotation() * Axis(index);
-    shape.a = middle - direction * half;
-    shape.b = middle + direction * half;
-    return Bound(shape);
-}
-
 // --- Collider ---
 
 void Collider::SetLayer(int layer) {
@@ -487,17 +476,45 @@ WorldShape SphereCollider::Shape() const {
 void CapsuleCollider::SetRadius(float radius) {
     if (!RefuseNegative(radius, *this, "radius"))
         radius_ = radius;
-    ShapeChanged();
+    SettingChanged();
 }
 
 void CapsuleCollider::SetHeight(float height) {
     if (!RefuseNegative(height, *this, "height"))
         height_ = height;
-    ShapeChanged();
+    SettingChanged();
+}
+
+CapsuleCollider::Frame CapsuleCollider::MakeFrame(const glm::quat& rotation,
+                                                  const glm::vec3& scale) const {
+    const int index = static_cast<int>(axis_);
+    const glm::vec3 size = glm::abs(scale);
+    float across = 0.f;
+    for (int i = 0; i < 3; ++i)
+        if (i != index)
+            across = std::max(across, size[i]);
+    Frame frame{rotation, scale};
+    frame.radius = radius_ * across;
+    const float half = std::max(0.f, height_ * size[index] * 0.5f - frame.radius);
+    frame.offset = rotation * (center_ * scale);
+    frame.halfAxis = rotation * engine::Axis(index) * half;
+    frame.valid = true;
+    return frame;
 }
 
 WorldShape CapsuleCollider::Shape() const {
-    return CapsuleShape(GetTransform(), center_, radius_, height_, axis_);
+    const Transform& transform = GetTransform();
+    const glm::quat rotation = transform.Rotation();
+    const glm::vec3 scale = transform.LossyScale();
+    if (!frame_.valid || !SameBits(frame_.rotation, rotation) || !SameBits(frame_.scale, scale))
+        frame_ = MakeFrame(rotation, scale);
+    WorldShape shape;
+    shape.radius = frame_.radius;
+    const glm::vec3 middle =
+        center_ == glm::vec3(0.f) ? transform.Position() : transform.Position() + frame_.offset;
+    shape.a = middle - frame_.halfAxis;
+    shape.b = middle + frame_.halfAxis;
+    return Bound(shape);
 }
 
 }  // namespace engine

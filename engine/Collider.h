@@ -50,11 +50,15 @@ struct Separation {
 
 // The signed separation of two world shapes.
 Separation Separate(const WorldShape& first, const WorldShape& second);
+// False when a ball (center, reach) is surely farther than the margin from the shape.
+inline bool MayTouch(const glm::vec3& center, float reach, const WorldShape& second, float margin) {
+    const float sum = reach + second.reach + margin;
+    const glm::vec3 between = center - second.center;
+    return glm::dot(between, between) <= sum * sum;
+}
 // False when the shapes are surely farther apart than the margin (a cheap test by bounding balls).
 inline bool MayTouch(const WorldShape& first, const WorldShape& second, float margin) {
-    const float reach = first.reach + second.reach + margin;
-    const glm::vec3 between = first.center - second.center;
-    return glm::dot(between, between) <= reach * reach;
+    return MayTouch(first.center, first.reach, second, margin);
 }
 // The ray with a unit direction; empty, with a warning, for a ray without a usable direction.
 std::optional<Ray> UnitRay(const Ray& ray);
@@ -158,7 +162,7 @@ public:
     const glm::vec3& Center() const { return center_; }
     void SetCenter(const glm::vec3& center) {
         center_ = center;
-        ShapeChanged();
+        SettingChanged();
     }
     float Radius() const { return radius_; }
     // Sets the radius; a negative radius is refused with a warning.
@@ -169,20 +173,33 @@ public:
     CapsuleAxis Axis() const { return axis_; }
     void SetAxis(CapsuleAxis axis) {
         axis_ = axis;
-        ShapeChanged();
+        SettingChanged();
     }
 
     WorldShape Shape() const override;
 
 private:
+    // What the shape takes from the object's world turn and scale alone. A capsule that only
+    // moved reuses it: the same numbers in, the same numbers out.
+    struct Frame {
+        glm::quat rotation{0.f, 0.f, 0.f, 0.f};  // the turn and scale it was worked out for
+        glm::vec3 scale{0.f};
+        float radius = 0.f;
+        glm::vec3 offset{0.f};    // from the object's position to the capsule's middle
+        glm::vec3 halfAxis{0.f};  // from the middle to the end of the segment
+        bool valid = false;
+    };
+    Frame MakeFrame(const glm::quat& rotation, const glm::vec3& scale) const;
+    void SettingChanged() {
+        frame_.valid = false;
+        ShapeChanged();
+    }
+
     glm::vec3 center_{0.f};
     float radius_ = 0.5f;
     float height_ = 2.f;
     CapsuleAxis axis_ = CapsuleAxis::Y;
+    mutable Frame frame_;
 };
-
-// A capsule placed by a transform: shared by capsule colliders and character movers.
-WorldShape CapsuleShape(const Transform& transform, const glm::vec3& center, float radius,
-                        float height, CapsuleAxis axis);
 
 }  // namespace engine

@@ -14,14 +14,30 @@ Transform* Transform::Parent() const {
 }
 
 void Transform::MarkMoved() {
-    changedAt_ = changeCount_.fetch_add(1, std::memory_order_relaxed) + 1;
+    Stamp();
     MarkStale();
 }
 
+void Transform::Stamp() {
+    changedAt_ = changeCount_.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void Transform::MarkStale() {
-    if (stale_)
+    if (kept_ == Kept::Nothing)
         return;  // everything below is stale already
-    stale_ = true;
+    const bool wasFresh = kept_ == Kept::All;
+    kept_ = Kept::Nothing;
+    if (!wasFresh)
+        return;  // only shifted so far: everything below is stale already
+    for (SceneObject* child : owner_.Children())
+        child->GetTransform().MarkStale();
+}
+
+void Transform::MarkShifted() {
+    Stamp();
+    if (kept_ != Kept::All)
+        return;  // everything below is stale already, and this one as much as before
+    kept_ = Kept::TurnAndScale;
     for (SceneObject* child : owner_.Children())
         child->GetTransform().MarkStale();
 }
@@ -34,10 +50,14 @@ std::uint64_t Transform::StaleVersion() const {
 }
 
 void Transform::RefreshNow() const {
+    // Anything above that changed has marked the turn stale too, so a transform that only moved
+    // keeps its world rotation and scale.
     if (const Transform* parent = Parent()) {
         parent->Refresh();
-        worldRotation_ = parent->worldRotation_ * localRotation_;
-        worldScale_ = parent->worldScale_ * localScale_;
+        if (kept_ == Kept::Nothing) {
+            worldRotation_ = parent->worldRotation_ * localRotation_;
+            worldScale_ = parent->worldScale_ * localScale_;
+        }
         worldPosition_ = parent->worldPosition_ +
                          parent->worldRotation_ * (parent->worldScale_ * localPosition_);
         worldChangedAt_ = std::max(parent->worldChangedAt_, changedAt_);
@@ -47,7 +67,7 @@ void Transform::RefreshNow() const {
         worldPosition_ = localPosition_;
         worldChangedAt_ = changedAt_;
     }
-    stale_ = false;
+    kept_ = Kept::All;
 }
 
 void Transform::SetPosition(const glm::vec3& position) {

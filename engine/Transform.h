@@ -25,7 +25,7 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& position) {
         localPosition_ = position;
-        MarkMoved();
+        MarkShifted();
     }
     const glm::quat& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& rotation) {
@@ -91,7 +91,7 @@ public:
     // count, so a change anywhere above gives a number never reported before).
     std::uint64_t Version() const {
         // Kept world values mean nothing above has changed since they were worked out.
-        return stale_ ? StaleVersion() : worldChangedAt_;
+        return kept_ != Kept::All ? StaleVersion() : worldChangedAt_;
     }
 
 private:
@@ -99,23 +99,30 @@ private:
     std::uint64_t StaleVersion() const;
     // Brings the kept world values up to date.
     void Refresh() const {
-        if (stale_)
+        if (kept_ != Kept::All)
             RefreshNow();
     }
     void RefreshNow() const;
     // Marks the kept world values of this transform and everything below it out of date.
     void MarkStale();
+    // A change of the local position only: stamps it and marks the world position of this
+    // transform out of date (its world turn and scale still hold) and everything below it.
+    void MarkShifted();
+    // Takes a new change stamp.
+    void Stamp();
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
-    // World values as last worked out; stale while `stale_` is set. While a transform is stale,
-    // everything below it is stale too.
+    // How much of the kept world values still holds.
+    enum class Kept : std::uint8_t { All, TurnAndScale, Nothing };
+    // World values as last worked out; stale unless `kept_` is All. While a transform is stale,
+    // everything below it keeps nothing.
     mutable glm::vec3 worldPosition_{0.f};
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 worldScale_{1.f};
-    mutable bool stale_ = true;
+    mutable Kept kept_ = Kept::Nothing;
     // When this transform last changed (its local pose or its parent), from changeCount_, and
     // the latest such stamp along the parent chain as of the kept world values.
     std::uint64_t changedAt_ = 0;

@@ -14,7 +14,7 @@ namespace {
 
 // Round parts at least this wide on screen (pixels) take the finest meshes, those at least
 // kCoarseFrom wide the coarse ones, and smaller ones the roughest: the software renderer pays
-// for every triangle, its outline's as well, about as much as for the pixels it covers, and a
+// for each small triangle, and each of its outline's, more than for the pixels it covers, and a
 // facet a few pixels long shows nothing.
 constexpr float kFineFrom = 48.f;
 constexpr float kCoarseFrom = 20.f;

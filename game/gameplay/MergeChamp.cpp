@@ -259,7 +259,9 @@ void MergeChamp::OnEndDragging(Slot* targetSlot) {
 
 void MergeChamp::OnFrame() {
     MergeBase<Champion>::OnFrame();
-    if (highlightOnHover && !draggingUnit)
+    // The highlight is only for the eye: a world nobody draws does not look for the slot under
+    // the pointer.
+    if (highlightOnHover && !draggingUnit && GetWorld().IsDrawn())
         HighlightHoveredSlot();
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,78 @@ TEST_F(PhysicsTest, AttachedRigidBodyIsTheNearestOnTheObjectOrAbove) {
 }
 
 // --- Character movement ---
+
+// A capsule keeps what its shape takes from the object's turn and scale while it only moves;
+// whatever changed since, its shape is that of a capsule placed there at once.
+TEST_F(PhysicsTest, ACapsulesShapeIsThatOfOnePlacedThereAtOnce) {
+    SceneObject& holder = Place("holder", {1.f, 0.f, 2.f});
+    CharacterMover& mover = GetWorld().CreateObject("mover", holder).AddComponent<CharacterMover>();
+    mover.SetCenter({0.f, 1.f, 0.f});
+    // The arguments of the last turns, which the twins are given as they are.
+    glm::quat holderTurn(1.f, 0.f, 0.f, 0.f);
+    glm::quat moverTurn(1.f, 0.f, 0.f, 0.f);
+    auto tilt = [](float degrees) {
+        return glm::angleAxis(glm::radians(degrees), glm::normalize(glm::vec3(1, 0, 1)));
+    };
+    Transform& at = mover.GetTransform();
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"moves by itself",
+         [&] {
+             mover.Move({0.3f, 0.f, -0.2f});
+         }},
+        {"is set elsewhere",
+         [&] {
+             at.SetLocalPosition({-2.f, 0.5f, 0.f});
+         }},
+        {"tilts", [&] { at.SetLocalRotation(moverTurn = tilt(35.f)); }},
+        {"moves tilted",
+         [&] {
+             mover.Move({0.f, 0.f, 0.4f});
+         }},
+        {"grows unevenly",
+         [&] {
+             at.SetLocalScale({1.f, 2.f, 0.5f});
+         }},
+        {"its holder turns",
+         [&] { holder.GetTransform().SetLocalRotation(holderTurn = tilt(-50.f)); }},
+        {"its holder moves",
+         [&] {
+             holder.GetTransform().SetLocalPosition({0.f, 3.f, 0.f});
+         }},
+        {"a wider radius", [&] { mover.SetRadius(0.8f); }},
+        {"a shorter height", [&] { mover.SetHeight(1.f); }},
+        {"no center", [&] { mover.SetCenter(glm::vec3(0.f)); }},
+        {"lying along x", [&] { mover.SetAxis(CapsuleAxis::X); }},
+        {"moves lying",
+         [&] {
+             mover.Move({0.f, 0.f, -0.5f});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        SceneObject& twinHolder = GetWorld().CreateObject("twin holder");
+        twinHolder.GetTransform().SetLocalPosition(holder.GetTransform().LocalPosition());
+        twinHolder.GetTransform().SetLocalRotation(holderTurn);
+        SceneObject& placed = GetWorld().CreateObject("twin", twinHolder);
+        placed.GetTransform().SetLocalPosition(at.LocalPosition());
+        placed.GetTransform().SetLocalRotation(moverTurn);
+        placed.GetTransform().SetLocalScale(at.LocalScale());
+        auto& twin = placed.AddComponent<CapsuleCollider>();
+        twin.SetCenter(mover.Center());
+        twin.SetRadius(mover.Radius());
+        twin.SetHeight(mover.Height());
+        twin.SetAxis(mover.Axis());
+        const WorldShape& kept = mover.CachedShape();
+        const WorldShape fresh = twin.Shape();
+        EXPECT_EQ(kept.a, fresh.a);
+        EXPECT_EQ(kept.b, fresh.b);
+        EXPECT_EQ(kept.radius, fresh.radius);
+        EXPECT_EQ(kept.center, fresh.center);
+        EXPECT_EQ(kept.reach, fresh.reach);
+        twinHolder.Destroy();
+    }
+}
 
 TEST_F(PhysicsTest, MoversPushedIntoEachOtherNeverOverlap) {
     CharacterMover& left = Mover("left", {-3.f, 0.f, 0.f});

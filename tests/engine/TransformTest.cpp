@@ -68,4 +68,72 @@ TEST(Transform, EveryChangeAboveAChildGivesItANewVersionReadOrNot) {
     EXPECT_EQ(seen.Version(), versions.back()) << "nothing moved";
 }
 
+// A transform that only moved keeps its world turn and scale; every other change, of it or above
+// it, read in between or not, works them out again. Whatever the history, the world values are
+// those of a chain built from the same local values at once.
+TEST(Transform, WorldValuesAreThoseOfAChainBuiltAtOnceWhateverChangedBefore) {
+    testing_support::HeadlessWorld headless;
+    engine::World& world = headless.World();
+    std::vector<engine::Transform*> chain;
+    for (const char* name : {"root", "parent", "child"}) {
+        engine::SceneObject& made = chain.empty()
+                                        ? world.CreateObject(name)
+                                        : world.CreateObject(name, chain.back()->GetSceneObject());
+        chain.push_back(&made.GetTransform());
+    }
+    // The local values each level was last given.
+    std::vector<glm::vec3> positions(3, glm::vec3(0.f));
+    std::vector<float> turns(3, 0.f);
+    std::vector<glm::vec3> scales(3, glm::vec3(1.f));
+    using Change = std::function<void()>;
+    auto move = [&](int level, glm::vec3 to) -> Change {
+        return [&, level, to] { chain[level]->SetLocalPosition(positions[level] = to); };
+    };
+    auto turn = [&](int level, float degrees) -> Change {
+        return
+            [&, level, degrees] { chain[level]->SetLocalRotation(Turn(turns[level] = degrees)); };
+    };
+    auto grow = [&](int level, glm::vec3 scale) -> Change {
+        return [&, level, scale] { chain[level]->SetLocalScale(scales[level] = scale); };
+    };
+    turn(0, 30)();
+    grow(1, {2, 1, 3})();
+    move(2, {1, 2, 3})();
+    // The changes of a step come without a read between them.
+    const std::vector<std::pair<std::string, std::vector<Change>>> steps = {
+        {"the child moves", {move(2, {0, 1, 0})}},
+        {"the child moves, then its parent turns", {move(2, {4, 0, 0}), turn(1, 45)}},
+        {"the parent turns, then the child moves", {turn(1, -20), move(2, {0, 0, 5})}},
+        {"the child moves, then grows", {move(2, {1, 1, 1}), grow(2, {3, 3, 3})}},
+        {"the child moves, then turns", {move(2, {2, 0, 0}), turn(2, 60)}},
+        {"the root moves and grows, the child moves",
+         {move(0, {5, 0, 0}), grow(0, {0.5f, 2, 1}), move(2, {0, 3, 0})}},
+        {"the parent moves, then the root turns", {move(1, {1, 0, 1}), turn(0, 90)}},
+        {"the parent moves under a child that moved", {move(2, {0, 0, 1}), move(1, {3, 3, 3})}},
+    };
+    for (const auto& [name, changes] : steps) {
+        SCOPED_TRACE(name);
+        for (const Change& change : changes)
+            change();
+        std::vector<engine::Transform*> fresh;
+        while (fresh.size() < chain.size()) {
+            engine::Transform& twin =
+                (fresh.empty() ? world.CreateObject("twin")
+                               : world.CreateObject("twin", fresh.back()->GetSceneObject()))
+                    .GetTransform();
+            const std::size_t level = fresh.size();
+            twin.SetLocalPosition(positions[level]);
+            twin.SetLocalRotation(Turn(turns[level]));
+            twin.SetLocalScale(scales[level]);
+            fresh.push_back(&twin);
+        }
+        for (std::size_t level = 0; level < chain.size(); ++level) {
+            EXPECT_EQ(chain[level]->Position(), fresh[level]->Position()) << level;
+            EXPECT_EQ(chain[level]->Rotation(), fresh[level]->Rotation()) << level;
+            EXPECT_EQ(chain[level]->LossyScale(), fresh[level]->LossyScale()) << level;
+        }
+        fresh.front()->GetSceneObject().Destroy();
+    }
+}
+
 }  // namespace

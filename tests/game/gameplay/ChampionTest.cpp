@@ -131,6 +131,13 @@ TEST_F(ChampionTest, DeathOfAnEarlierCandidateDropsTheCurrentTarget) {
     EXPECT_FALSE(attacker.target);
     EXPECT_EQ(attacker.state, State::IDLE);
     EXPECT_EQ(near.onDead.ListenerCount(), 0u) << "every subscription on the old target is gone";
+
+    // Picked again by the same scan as before, it is heard again.
+    attacker.FindTargetInList(opponents);
+    ASSERT_EQ(attacker.target, &near);
+    EXPECT_EQ(near.onDead.ListenerCount(), 1u);
+    near.Die();
+    EXPECT_FALSE(attacker.target);
 }
 
 TEST_F(ChampionTest, AfterACandidatesDeathTheNextStepPicksTheNearestLivingOpponent) {

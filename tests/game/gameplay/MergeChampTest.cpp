@@ -505,6 +505,13 @@ TEST_F(MergeChampTest, HoverHighlightFollowsThePointerOverOccupiedSlots) {
     pointAt(SlotPosition(12));
     EXPECT_EQ(board.hoveringSlot.Get(), nullptr) << "an empty slot cannot be hovered";
     EXPECT_FALSE(SlotNo(13).highlight->IsActiveSelf());
+
+    headless.World().SetDrawn(false);
+    pointAt(SlotPosition(11));
+    EXPECT_FALSE(SlotNo(11).highlight->IsActiveSelf()) << "nobody would see it";
+    headless.World().SetDrawn(true);
+    headless.Step();
+    EXPECT_TRUE(SlotNo(11).highlight->IsActiveSelf());
 }
 
 TEST_F(MergeChampTest, SlotsStartWithTheirGroundMarkerAsSetAndTheBoardSwitchesThemAll) {
