@@ -488,13 +488,15 @@ void World::DestroyNow(Behaviour& behaviour) {
         CallHook(behaviour, &Behaviour::OnDestroy);
     }
     behaviour.StopAllRoutines();
-    auto& components = behaviour.owner_->components_;
+    SceneObject& owner = *behaviour.owner_;
+    auto& components = owner.components_;
     auto it = std::find_if(components.begin(), components.end(),
                            [&](const auto& each) { return each.get() == &behaviour; });
     StructureChanged();
     if (it != components.end()) {
+        // Deletes the behaviour.
         components.erase(it);
-        ++behaviour.owner_->componentsVersion_;
+        ++owner.componentsVersion_;
     }
 }
 
