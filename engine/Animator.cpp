@@ -83,7 +83,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
     controller_ = std::move(controller);
     values_.clear();
-    settled_ = false;
+    Unsettle();
     if (controller_)
         for (const AnimatorParameter& parameter : controller_->Parameters())
             values_.push_back(parameter.defaultValue);
@@ -97,11 +97,29 @@ void Animator::OnCreate() {
 }
 
 void Animator::OnEnable() {
-    GetWorld().GetService<System>().Add(*this);
+    place_ = GetWorld().GetService<System>().Add(*this);
+    asleep_ = false;
 }
 
 void Animator::OnDisable() {
     GetWorld().GetService<System>().Remove(*this);
+    asleep_ = false;
+}
+
+void Animator::KeepAwake(bool awake) {
+    keepAwake_ = awake;
+    if (awake && asleep_) {
+        asleep_ = false;
+        GetWorld().GetService<System>().Rejoin(*this, place_);
+    }
+}
+
+void Animator::Unsettle() {
+    settled_ = false;
+    if (!asleep_)
+        return;
+    asleep_ = false;
+    GetWorld().GetService<System>().Rejoin(*this, place_);
 }
 
 void Animator::Start() {
@@ -184,7 +202,7 @@ void Animator::Write(T& value, T changed) {
     if (value == changed)
         return;
     value = changed;
-    settled_ = false;
+    Unsettle();
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -279,23 +297,38 @@ bool Animator::AdvanceAtRest(double seconds) {
         !behaviours_[state].empty())
         return false;
     const AnimatorState& playing = controller_->States()[state];
-    const AnimationClip* clip = playing.clip.get();
-    if (!clip)
-        return true;
-    double time = time_ + seconds * playing.speed;
-    if (!clip->IsLooping())
-        time = std::min(time, static_cast<double>(clip->Length()));
-    if (time >= nextKey_)
-        return false;
-    time_ = time;
+    if (const AnimationClip* clip = playing.clip.get()) {
+        double time = time_ + seconds * playing.speed;
+        const double length = clip->Length();
+        const bool ends = !clip->IsLooping() && time >= length;
+        if (ends)
+            time = length;
+        if (time >= nextKey_)
+            return false;
+        time_ = time;
+        if (!ends)
+            return true;
+    }
+    // The time has stopped as well (at the end of the clip, where the normalised time stays 1):
+    // nothing changes any more until something wakes the animator.
+    if (!keepAwake_ && (timed.list.empty() || ExactNormalizedTime() < timed.soonest))
+        FallAsleep();
     return true;
+}
+
+void Animator::FallAsleep() {
+    asleep_ = true;
+    GetWorld().GetService<System>().Remove(*this);
 }
 
 void Animator::Update(float frameSeconds) {
     const double seconds = static_cast<double>(frameSeconds) * speed_;
-    if (!(seconds > 0) || !CurrentState())
+    if (!(seconds > 0))
         return;
-    if (!settled_ || fresh_ || !AdvanceAtRest(seconds))
+    // Only an animator in a state settles.
+    if (settled_ && !fresh_ && AdvanceAtRest(seconds))
+        return;
+    if (CurrentState())
         UpdateFully(seconds);
 }
 
@@ -398,7 +431,7 @@ void Animator::ChangeState(int state, float normalizedTime) {
 
 void Animator::Enter(const PendingPlay& target) {
     current_ = target.state;
-    settled_ = false;
+    Unsettle();
     ++generation_;
     fresh_ = true;
     time_ = 0;

@@ -30,7 +30,12 @@ class World;
 // transition (any-state transitions first, then the current state's, in authored order),
 // then advances the clip and sends the key frames passed to the AnimationEventRelays on the
 // object, then calls OnStateUpdate. An animator that gets no time in a frame (time scale 0,
-// speed 0) is frozen: it takes no transition and fires nothing.
+// speed 0) is frozen: it takes no transition and fires nothing. One that has come to rest for
+// good (a clip that does not loop played to its end with no key frame left, or no clip; no
+// state behaviour; no transition that could open without a parameter change) sleeps: it leaves
+// the frame's updates, holding its pose, until a parameter changes, a state is played, its
+// controller is replaced or it is switched on again, and then takes its place among the others
+// as if it had never left.
 class Animator : public Behaviour {
 public:
     Animator();
@@ -81,6 +86,11 @@ public:
     // paused) instead of game time.
     bool UpdateInRealTime() const { return updateInRealTime_; }
     void SetUpdateInRealTime(bool realTime) { updateInRealTime_ = realTime; }
+    // Whether it is asleep, left out of the frame's updates until something wakes it.
+    bool IsAsleep() const { return asleep_; }
+    // Keeps it out of sleep (or lets it sleep again): an animator kept awake updates every
+    // frame, which shows that sleeping changes nothing.
+    void KeepAwake(bool awake);
 
     // Steps the animators of a world once per frame.
     using System = FrameStepper<Animator>;
@@ -107,8 +117,12 @@ private:
     // The update of a frame that may take a transition or fire keys.
     void UpdateFully(double seconds);
     // A frame of a settled animator in which nothing but its time can change: advances it and
-    // says true; false, changing nothing, when the frame needs the full update.
+    // says true, falling asleep once the time has stopped too; false, changing nothing, when
+    // the frame needs the full update.
     bool AdvanceAtRest(double seconds);
+    void FallAsleep();
+    // Notes that a parameter or the state changed, waking the animator when it sleeps.
+    void Unsettle();
     void Start();
     const AnimatorState* CurrentState() const;
     StateInfo Info() const;
@@ -151,6 +165,9 @@ private:
     bool changing_ = false;
     bool updating_ = false;
     bool created_ = false;
+    bool asleep_ = false;  // left the frame's updates (see AdvanceAtRest)
+    bool keepAwake_ = false;
+    std::uint64_t place_ = 0;  // its place among the world's animators, kept while asleep
     std::vector<const AnimationEvent*> passed_;  // reused key frame buffer
     float speed_ = 1;
     bool applyRootMotion_ = false;

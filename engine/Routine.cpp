@@ -167,15 +167,56 @@ void RoutineScheduler::RunEndOfFrameStep() {
 }
 
 void RoutineScheduler::ResumeReady(bool endOfFrameStep) {
+    // Most steps find every routine still waiting out its seconds (the fallen wait ten before
+    // they are cleared away): then the step needs no look at each of them.
+    if (StillQuiet(endOfFrameStep)) {
+        Compact();
+        return;
+    }
+    resumed_ = false;
+    Quiet quiet;
     const std::size_t count = routines_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (!Ready(*routines_[i], endOfFrameStep))
+        if (!Ready(*routines_[i], endOfFrameStep)) {
+            quiet.Note(*routines_[i]);
             continue;
+        }
         // Held here: the routine it runs may start others and move the list.
         const auto state = routines_[i];
         Resume(state);
     }
+    quiet_ = quiet;
     Compact();
+}
+
+bool RoutineScheduler::StillQuiet(bool endOfFrameStep) const {
+    if (resumed_)
+        return false;
+    if (endOfFrameStep)
+        return !quiet_.endOfFrame;
+    return !quiet_.untimed && !(clock.gameTime >= quiet_.gameTime) &&
+           !(clock.realTime >= quiet_.realTime);
+}
+
+void RoutineScheduler::Quiet::Note(const RoutineState& state) {
+    if (state.done || state.stopped || state.running)
+        return;
+    switch (state.wait.kind) {
+        case RoutineWait::Kind::None:
+            return;
+        case RoutineWait::Kind::EndOfFrame:
+            endOfFrame = true;
+            return;
+        case RoutineWait::Kind::GameSeconds:
+            gameTime = std::min(gameTime, state.wait.until - kTimeTolerance);
+            return;
+        case RoutineWait::Kind::RealSeconds:
+            realTime = std::min(realTime, state.wait.until - kTimeTolerance);
+            return;
+        default:
+            untimed = true;
+            return;
+    }
 }
 
 std::size_t RoutineScheduler::Count() const {
@@ -208,6 +249,7 @@ bool RoutineScheduler::Ready(const RoutineState& state, bool endOfFrameStep) con
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
+    resumed_ = true;
     state->running = true;
     state->wait = {};
     state->current.resume();

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -202,8 +203,23 @@ private:
     void WakeWaitersOf(const RoutineState& ended);
     void Compact();
 
+    // What the waits of the routines left waiting by a step add up to: none of them is over
+    // before these times, and whether any waits for something else or for the end of a frame.
+    struct Quiet {
+        double gameTime = std::numeric_limits<double>::infinity();
+        double realTime = std::numeric_limits<double>::infinity();
+        bool untimed = false;  // a wait for the next frame, a condition or another routine
+        bool endOfFrame = false;
+        void Note(const RoutineState& state);
+    };
+    // Whether the last step's look at every wait still tells that none is over in this step.
+    bool StillQuiet(bool endOfFrameStep) const;
+
     std::vector<std::shared_ptr<RoutineState>> routines_;
     bool finished_ = false;  // a routine has ended or been stopped since the last compaction
+    // Since the last step that looked at every wait: a routine has run and may wait anew.
+    bool resumed_ = true;
+    Quiet quiet_;
 };
 
 }  // namespace engine

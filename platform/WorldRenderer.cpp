@@ -13,11 +13,12 @@ namespace platform {
 namespace {
 
 // Round parts at least this wide on screen (pixels) take the finest meshes, those at least
-// kCoarseFrom wide the coarse ones, and smaller ones the roughest: the software renderer pays
-// for each small triangle, and each of its outline's, more than for the pixels it covers, and a
-// facet a few pixels long shows nothing.
+// kCoarseFrom wide the coarse ones, those at least kRoughFrom the rough ones, and dots like eyes
+// and gems the tiny ones: the software renderer pays for each small triangle, and each of its
+// outline's, more than for the pixels it covers, and a facet a few pixels long shows nothing.
 constexpr float kFineFrom = 48.f;
 constexpr float kCoarseFrom = 20.f;
+constexpr float kRoughFrom = 8.f;
 // Parts thinner than this get no outline: it would only blot them out.
 constexpr float kNoOutlineBelow = 0.12f;
 // Parts larger than this are scenery that spans the view, like the ground and the sky. They are
@@ -179,7 +180,8 @@ std::size_t WorldRenderer::DetailFor(const MeshInstance& instance, const glm::ve
     const float pixels = size * focalPixels / distance;
     const MeshGeometry::Detail detail = pixels >= kFineFrom     ? MeshGeometry::Detail::Fine
                                         : pixels >= kCoarseFrom ? MeshGeometry::Detail::Coarse
-                                                                : MeshGeometry::Detail::Rough;
+                                        : pixels >= kRoughFrom  ? MeshGeometry::Detail::Rough
+                                                                : MeshGeometry::Detail::Tiny;
     return static_cast<std::size_t>(detail);
 }
 
@@ -242,9 +244,12 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         solidCorner);
     if (!outlined)
         return;
-    // The outline shows only where the grown copy's back reaches out past the shape's rim: a
+    // The outline shows only where the grown copy's back reaches out past the shape's rim, and
+    // the back triangles along the rim, those with two corners on it, draw all of that band. A
     // back triangle with no corner on a triangle facing the eye lies wholly behind the shape,
-    // and would cost the software renderer its pixels only to be turned away by depth.
+    // and one that touches the rim at one corner only adds a sliver that its neighbours along
+    // the rim draw already: either would cost the software renderer a triangle only to be turned
+    // away by depth.
     const glm::vec4& o = instance.outlineColor;
     const auto outlineCorner = [&](std::uint32_t i) {
         const glm::vec3& at = grown_[i];
@@ -255,7 +260,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
             return !(spans && std::abs(vertices[a].normal[thinnest]) > 0.9f) &&
                    !facesEye(grown_, a, b, c) &&
-                   (seen_[places[a]] | seen_[places[b]] | seen_[places[c]]);
+                   seen_[places[a]] + seen_[places[b]] + seen_[places[c]] >= 2;
         },
         outlineCorner);
 }

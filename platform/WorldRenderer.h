@@ -33,7 +33,7 @@ public:
 
 private:
     static constexpr std::size_t kShapeCount = 6;   // engine::PrimitiveShape None to Quad
-    static constexpr std::size_t kDetailCount = 3;  // MeshGeometry::Detail Fine to Rough
+    static constexpr std::size_t kDetailCount = 4;  // MeshGeometry::Detail Fine to Tiny
 
     // How finely an instance of this world scale is drawn: the smaller it shows, the fewer its
     // facets.

@@ -17,3 +17,12 @@ void ITrajectory::MoveFacing(const glm::vec3& position, const glm::vec3& facing)
     else
         transform.SetPosition(position);
 }
+
+void ITrajectory::MoveOnward(const glm::vec3& position) {
+    engine::Transform& transform = GetTransform();
+    if (GetWorld().IsDrawn())
+        transform.SetPositionAndRotation(position,
+                                         engine::LookRotation(position - transform.Position()));
+    else
+        transform.SetPosition(position);
+}

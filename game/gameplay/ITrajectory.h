@@ -20,6 +20,9 @@ protected:
     // Moves the projectile there, turned to face `facing` while the world is drawn: the turn only
     // shows in the picture, and nothing the fight decides rests on it.
     void MoveFacing(const glm::vec3& position, const glm::vec3& facing);
+    // Moves the projectile there, turned the way it goes from where it stands (while the world
+    // is drawn; headless it only moves, without asking where it stood).
+    void MoveOnward(const glm::vec3& position);
 
     engine::Ref<Projectile> proj;
 };

@@ -19,10 +19,9 @@ void TrajectoryArc::Init(Projectile& p) {
 }
 
 void TrajectoryArc::DoMove(const glm::vec3& startPos, const glm::vec3& endPos, float t) {
-    lastPos = GetTransform().Position();
     const float s = 1.f - t;
     // A cubic curve whose two inner points are both the control point.
     const glm::vec3 position = s * s * s * startPos + 3.f * s * s * t * controlPoint +
                                3.f * s * t * t * controlPoint + t * t * t * endPos;
-    MoveFacing(position, position - lastPos);
+    MoveOnward(position);
 }

@@ -14,6 +14,5 @@ public:
     float outerRange = 3;
 
 private:
-    glm::vec3 lastPos{0.f};
     glm::vec3 controlPoint{0.f};
 };

@@ -5,10 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Transform.h"
-
 void TrajectoryParabola::DoMove(const glm::vec3& startPos, const glm::vec3& endPos, float t) {
-    lastPos = GetTransform().Position();
     // The peak only moves with the ends (a target standing still keeps it for the whole flight).
     if (startPos != peakStart || endPos != peakEnd || height != peakHeight) {
         const float d = glm::length(endPos - startPos);
@@ -25,5 +22,5 @@ void TrajectoryParabola::DoMove(const glm::vec3& startPos, const glm::vec3& endP
         position.y = startPos.y + (peak - startPos.y) * std::sin(2.f * t * halfPi);
     else
         position.y = peak + (endPos.y - peak) * (1.f - std::cos(2.f * (t - 0.5f) * halfPi));
-    MoveFacing(position, position - lastPos);
+    MoveOnward(position);
 }

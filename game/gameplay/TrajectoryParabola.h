@@ -21,5 +21,4 @@ private:
     glm::vec3 peakStart{0.f};
     glm::vec3 peakEnd{0.f};
     float peakHeight = std::numeric_limits<float>::quiet_NaN();
-    glm::vec3 lastPos{0.f};
 };

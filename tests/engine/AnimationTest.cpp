@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -552,6 +552,195 @@ TEST(AnimatorTime, AnimatorAndStateSpeedsMultiplyAndADisabledAnimatorWaits) {
     animator.SetEnabled(true);
     headless.Step();
     EXPECT_NEAR(animator.NormalizedTime(), 0.6f, 1e-4);
+}
+
+// --- Sleep ---
+
+// A small scene of animators and what is done to them on given frames.
+struct SleepScene {
+    std::vector<Animator*> animators;
+    std::function<void(int frame)> script;
+};
+
+// Writes down, frame by frame, every key frame heard and each animator's state and exact time,
+// over forty frames of a tenth of a second; with `keepAwake`, none of the animators may sleep.
+// `slept` tells whether one did.
+Names SleepJournal(const std::function<SleepScene(World&, Names&)>& build, bool keepAwake,
+                   bool& slept) {
+    HeadlessWorld headless(0.1);
+    Names journal;
+    SleepScene scene = build(headless.World(), journal);
+    slept = false;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (Animator* animator : scene.animators)
+            animator->KeepAwake(keepAwake);
+        if (scene.script)
+            scene.script(frame);
+        journal.push_back("frame " + std::to_string(frame));
+        headless.Step();
+        for (Animator* animator : scene.animators) {
+            journal.push_back(animator->GetName() + " " + animator->CurrentStateName() + " " +
+                              std::to_string(animator->NormalizedTime()));
+            slept = slept || animator->IsAsleep();
+        }
+    }
+    return journal;
+}
+
+// An animator on its own object whose key frames go into the journal under the object's name.
+Animator& JournaledAnimator(World& world, const std::string& name,
+                            std::shared_ptr<const AnimatorController> controller, Names& journal) {
+    SceneObject& object = world.CreateObject(name);
+    object.AddComponent<AnimationEventRelay>().KeyFrame.AddListener(
+        [&journal, name](const AnimationEvent& key) { journal.push_back(name + " " + key.name); });
+    return object.AddComponent<Animator>(std::move(controller));
+}
+
+// Falls from a loop into a one-second fall with its key at the very end; "up" stands it up.
+std::shared_ptr<AnimatorController> FallController() {
+    auto controller = std::make_shared<AnimatorController>("Faller");
+    controller->AddTrigger("fall");
+    controller->AddBool("up");
+    controller->AddState("Stand", MakeClip("stand", 1, true, {{0.5f, "Step"}}));
+    controller->AddState("Fall", MakeClip("fall", 1, false, {{1, "Thud"}}));
+    controller->AddAnyStateTransition("Fall").When("fall", ConditionMode::True);
+    controller->AddTransition("Fall", "Stand").When("up", ConditionMode::True);
+    return controller;
+}
+
+TEST(AnimatorSleep, ASleepingAnimatorLeavesTheSamePosesKeysAndStatesAsOneKeptAwake) {
+    using Build = std::function<SleepScene(World&, Names&)>;
+    // One faller, with what happens to it.
+    const auto faller = [](std::function<void(Animator&, int)> script) -> Build {
+        return [script](World& world, Names& journal) {
+            Animator& animator = JournaledAnimator(world, "faller", FallController(), journal);
+            return SleepScene{{&animator},
+                              [&animator, script](int frame) { script(animator, frame); }};
+        };
+    };
+    struct Case {
+        const char* what;
+        Build build;
+    };
+    const std::vector<Case> cases = {
+        {"a fall played to its end, stood up by a parameter", faller([](Animator& a, int frame) {
+             if (frame == 2)
+                 a.SetTrigger("fall");
+             if (frame == 25)
+                 a.SetBool("up", true);
+         })},
+        {"woken by a state played, and again by a trigger", faller([](Animator& a, int frame) {
+             if (frame == 1)
+                 a.Play("Fall", 0.5f);
+             if (frame == 15)
+                 a.Play("Fall", 0.9f);
+             if (frame == 30)
+                 a.SetTrigger("fall");
+         })},
+        {"a parameter set to the value it has, and one no transition asks for",
+         faller([](Animator& a, int frame) {
+             if (frame == 0)
+                 a.Play("Fall");
+             if (frame == 20)
+                 a.SetBool("up", false);
+             if (frame == 22) {
+                 a.SetTrigger("fall");
+                 a.ResetTrigger("fall");
+             }
+         })},
+        {"switched off and on again while asleep", faller([](Animator& a, int frame) {
+             if (frame == 0)
+                 a.Play("Fall");
+             if (frame == 20)
+                 a.SetEnabled(false);
+             if (frame == 24)
+                 a.SetEnabled(true);
+             if (frame == 30)
+                 a.SetBool("up", true);
+         })},
+        {"a new controller while asleep", faller([](Animator& a, int frame) {
+             if (frame == 0)
+                 a.Play("Fall");
+             if (frame == 20)
+                 a.SetController(FallController());
+         })},
+        {"an exit time reached whose condition waits, then a state without a clip",
+         [](World& world, Names& journal) {
+             auto controller = std::make_shared<AnimatorController>("Sitter");
+             controller->AddBool("rest");
+             controller->AddState("Sit", MakeClip("sit", 0.5f, false, {{0, "Down"}}));
+             controller->AddState("Rest", nullptr);
+             controller->AddState("Never", MakeClip("never", 1, false, {{0, "Wrong"}}));
+             controller->AddTransition("Sit", "Rest").ExitTime(1).When("rest", ConditionMode::True);
+             // A finished clip stays at 1: this exit time is never reached.
+             controller->AddTransition("Rest", "Never").ExitTime(1.5f);
+             Animator& animator = JournaledAnimator(world, "sitter", controller, journal);
+             return SleepScene{{&animator}, [&animator](int frame) {
+                                   if (frame == 20)
+                                       animator.SetBool("rest", true);
+                               }};
+         }},
+        {"a clip without length and its key at the start",
+         [](World& world, Names& journal) {
+             auto controller = std::make_shared<AnimatorController>("Popper");
+             controller->AddInteger("pops");
+             controller->AddState("Pop", MakeClip("pop", 0, false, {{0, "Pop"}}));
+             controller->AddTransition("Pop", "Pop").When("pops", ConditionMode::Greater, 2);
+             Animator& animator = JournaledAnimator(world, "popper", controller, journal);
+             return SleepScene{{&animator}, [&animator](int frame) {
+                                   if (frame == 10 || frame == 20)
+                                       animator.Play("Pop");
+                               }};
+         }},
+        {"woken in a step by another's key, one ahead of it in order and one behind",
+         [](World& world, Names& journal) {
+             Animator& ahead = JournaledAnimator(world, "ahead", FallController(), journal);
+             auto poking = std::make_shared<AnimatorController>("Poker");
+             // It pokes once the other two have fallen asleep.
+             poking->AddState("Poke", MakeClip("poke", 2, false, {{1.55f, "Poke"}}));
+             Animator& poker = JournaledAnimator(world, "poker", poking, journal);
+             Animator& behind = JournaledAnimator(world, "behind", FallController(), journal);
+             poker.GetSceneObject().GetComponent<AnimationEventRelay>()->On(
+                 "Poke", [&ahead, &behind](const AnimationEventArgs&) {
+                     ahead.SetBool("up", true);
+                     behind.SetBool("up", true);
+                 });
+             return SleepScene{{&ahead, &poker, &behind}, [&ahead, &behind](int frame) {
+                                   if (frame == 0) {
+                                       ahead.Play("Fall");
+                                       behind.Play("Fall");
+                                   }
+                               }};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool slept = false;
+        bool sleptAwake = false;
+        const Names sleeping = SleepJournal(c.build, false, slept);
+        const Names awake = SleepJournal(c.build, true, sleptAwake);
+        EXPECT_TRUE(slept) << "the case never put an animator to sleep";
+        EXPECT_FALSE(sleptAwake);
+        EXPECT_EQ(sleeping, awake);
+    }
+}
+
+TEST(AnimatorSleep, OnlyAnAnimatorWithNothingLeftToPlaySleeps) {
+    HeadlessWorld headless(0.1);
+    Names journal;
+    Animator& animator = JournaledAnimator(headless.World(), "faller", FallController(), journal);
+    headless.Step(20);
+    EXPECT_FALSE(animator.IsAsleep()) << "a looping clip plays on";
+    animator.SetTrigger("fall");
+    headless.Step(10);
+    EXPECT_FALSE(animator.IsAsleep()) << "the fall has not ended yet";
+    headless.Step(2);
+    EXPECT_TRUE(animator.IsAsleep());
+    EXPECT_EQ(Count(journal, "faller Thud"), 1);
+    animator.SetBool("up", true);
+    EXPECT_FALSE(animator.IsAsleep());
+    headless.Step();
+    EXPECT_TRUE(animator.IsInState("Stand"));
 }
 
 // --- Parameters and authoring mistakes ---

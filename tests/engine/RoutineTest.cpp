@@ -149,6 +149,44 @@ TEST(Routine, WaitForAnotherRoutineEndsWhenItEndsOrIsStopped) {
     EXPECT_EQ(chained.frames[1], chained.frames[2]);
 }
 
+Routine Sleeps(Trace& trace, float seconds, std::string mark) {
+    co_await WaitSeconds{seconds};
+    trace.Mark(mark);
+}
+Routine AtTheEnd(Trace& trace) {
+    co_await EndOfFrame{};
+    trace.Mark("end of frame");
+}
+Routine Until(Trace& trace, const bool& flag) {
+    co_await WaitUntil{[&flag] { return flag; }};
+    trace.Mark("until");
+}
+Routine Next(Trace& trace) {
+    co_await NextFrame{};
+    trace.Mark("next");
+}
+
+// While only a long wait is left, steps pass it by; routines started then with any other wait
+// still go on in their own frame, and the long one in its.
+TEST(Routine, ALongWaitHoldsBackNoneStartedAfterIt) {
+    Trace trace;
+    bool flag = false;
+    HeadlessWorld headless(0.25);
+    Host& host = headless.World().CreateObject("host").AddComponent<Host>();
+    host.StartRoutine(Sleeps(trace, 10.f, "long"));
+    headless.Step(2);
+    host.StartRoutine(Sleeps(trace, 0.5f, "short"));
+    host.StartRoutine(Next(trace));
+    host.StartRoutine(AtTheEnd(trace));
+    host.StartRoutine(Until(trace, flag));
+    headless.Step(3);
+    flag = true;
+    headless.Step(40);
+    EXPECT_EQ(trace.marks,
+              (std::vector<std::string>{"next", "end of frame", "short", "until", "long"}));
+    EXPECT_EQ(trace.frames, (std::vector<std::uint64_t>{3, 3, 4, 6, 40}));
+}
+
 Routine Throws() {
     co_await NextFrame{};
     throw std::runtime_error("bad step");
