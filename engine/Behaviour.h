@@ -109,7 +109,13 @@ private:
     bool pictureOnly_ = false;
     std::uint8_t unusedSteps_ = 0;  // frame steps found left at their default
     bool dormant_ = false;          // left out of the step lists until it is enabled
-    std::size_t orderIndex_ = 0;    // place in the world's stepping order at its last count
+    // Its key in the world's stepping order: keys grow along the order, with room between them
+    // for a subtree moved in, and the step lists are kept sorted by listIndex_, the key it had
+    // when last sorted in (they differ only while reordered_).
+    std::uint64_t orderIndex_ = 0;
+    std::uint64_t listIndex_ = 0;
+    std::uint64_t orderCount_ = 0;  // the count of the world's order that gave it a key; 0: none
+    bool reordered_ = false;        // moved in the order since the step lists were last sorted
 };
 
 }  // namespace engine

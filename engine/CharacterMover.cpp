@@ -77,14 +77,14 @@ void CharacterMover::FindObstacles(const WorldShape& start, float travel) {
     const Physics& physics = GetWorld().GetService<Physics>();
     obstacles_.clear();
     const float margin = travel + kSkin;
-    for (const Collider* other : physics.SolidCollidersMeeting(Layer())) {
+    physics.ForEachSolidNear(Layer(), start.center, start.reach + margin, [&](Collider& other) {
         // Only what the capsule can reach on this move matters; colliders on the mover's own
-        // object and below it travel with it. Most are out of reach, so that is asked first.
-        const WorldShape& shape = other->CachedShape();
-        if (MayTouch(start, shape, margin) && other->IsLive() &&
-            !IsWithin(other->GetSceneObject(), GetSceneObject()))
+        // object and below it travel with it.
+        const WorldShape& shape = other.CachedShape();
+        if (MayTouch(start, shape, margin) && other.IsLive() &&
+            !IsWithin(other.GetSceneObject(), GetSceneObject()))
             obstacles_.push_back(&shape);
-    }
+    });
 }
 
 bool CharacterMover::ResolveOverlaps(const WorldShape& start, glm::vec3& offset, glm::vec3& step,

@@ -433,6 +433,29 @@ Separation Collider::SeparationFrom(const Collider& other) const {
     return Separate(Shape(), other.Shape());
 }
 
+Collider::~Collider() {
+    GetTransform().RemoveWatcher(*this);
+}
+
+void Collider::PoseChanged() {
+    if (gridMoved_)
+        return;
+    gridMoved_ = true;
+    physics_->ColliderMoved(gridIndex_);
+}
+
+void Collider::Watch(Physics& physics) {
+    physics_ = &physics;
+    gridMoved_ = true;
+    GetTransform().AddWatcher(*this);
+}
+
+void Collider::Unwatch() {
+    GetTransform().RemoveWatcher(*this);
+    physics_ = nullptr;
+    gridMoved_ = true;
+}
+
 void Collider::OnEnable() {
     GetWorld().GetService<Physics>().Register(*this);
 }

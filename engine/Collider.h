@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -13,6 +14,7 @@
 namespace engine {
 
 class Collider;
+class Physics;
 class RigidBody;
 
 // Where a ray met a collider.
@@ -67,8 +69,10 @@ std::optional<Ray> UnitRay(const Ray& ray);
 // lossy scale). Only colliders that are enabled, on an active object and not being destroyed
 // take part in queries and contacts. A collider destroyed on its own (its object staying) takes
 // part until the end of the frame, when the destruction is carried out.
-class Collider : public Behaviour {
+class Collider : public Behaviour, private TransformWatcher {
 public:
+    ~Collider() override;
+
     // The physics layer, 0 to 31.
     int Layer() const { return layer_; }
     // Moves the collider to a layer; out-of-range layers are refused with a warning.
@@ -99,12 +103,21 @@ public:
 
 protected:
     // Subclasses call it when a setting of the shape changes.
-    void ShapeChanged() { cachedVersion_ = kNoShape; }
+    void ShapeChanged() {
+        cachedVersion_ = kNoShape;
+        PoseChanged();
+    }
     void OnEnable() final;
     void OnDisable() final;
 
 private:
+    friend class Physics;
     static constexpr std::uint64_t kNoShape = ~std::uint64_t{0};
+    // The shape may stand elsewhere now: physics places it again before its next query.
+    void PoseChanged() override;
+    // Physics hears of its moves from now on (and places it anew before it listens).
+    void Watch(Physics& physics);
+    void Unwatch();
     // Works the cached shape out again, for the transform at this version.
     void Reshape(std::uint64_t version) const;
     mutable WorldShape cachedShape_;
@@ -113,6 +126,9 @@ private:
     mutable std::uint64_t heardVersion_ = kNoShape;  // the object's components version of heard_
     int layer_ = 0;
     bool trigger_ = false;
+    Physics* physics_ = nullptr;  // while taking part
+    std::size_t gridIndex_ = 0;   // its number in the physics grid
+    bool gridMoved_ = true;       // already told, or unheard: its moves need no telling
 };
 
 // A box around a local center.

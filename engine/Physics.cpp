@@ -58,6 +58,9 @@ Physics::Physics(World& world) : world_(world) {
 
 Physics::~Physics() {
     world_.RemoveFrameHook(hook_);
+    for (const Ref<Collider>& collider : colliders_)
+        if (Collider* live = collider.Get())
+            live->Unwatch();
 }
 
 template <class OnHit>
@@ -123,31 +126,71 @@ bool Physics::IsTakingPart(const Collider& collider) {
     return collider.IsLive();
 }
 
-const std::vector<Collider*>& Physics::SolidCollidersMeeting(int layer) const {
-    static const std::vector<Collider*> none;
+const ColliderGrid::Bits* Physics::SolidMask(int layer) const {
     if (!InRange(layer))
-        return none;
-    SolidList& list = solidLists_[static_cast<std::size_t>(layer)];
-    if (list.changes == changes_ && list.structure == world_.StructureVersion())
-        return list.colliders;
-    list.colliders.clear();
-    ForEachCollider([&](Collider& collider) {
-        if (!collider.IsTrigger() && LayersCollide(layer, collider.Layer()))
-            list.colliders.push_back(&collider);
-    });
-    list.changes = changes_;
-    list.structure = world_.StructureVersion();
-    return list.colliders;
+        return nullptr;
+    UpdateGrid();
+    SolidBits& mask = solidMasks_[static_cast<std::size_t>(layer)];
+    if (mask.changes == changes_)
+        return &mask.bits;
+    mask.bits.assign((colliders_.size() + 63) / 64, 0);
+    for (std::size_t i = 0; i < colliders_.size(); ++i)
+        if (const Collider* collider = colliders_[i].Get(); collider && IsTakingPart(*collider) &&
+                                                            !collider->IsTrigger() &&
+                                                            LayersCollide(layer, collider->Layer()))
+            mask.bits[i / 64] |= std::uint64_t{1} << (i % 64);
+    mask.changes = changes_;
+    return &mask.bits;
+}
+
+void Physics::UpdateGrid() const {
+    if (gridChanges_ != changes_) {
+        RebuildGrid();
+        return;
+    }
+    for (const std::size_t i : movedColliders_)
+        if (Collider* collider = colliders_[i].Get())
+            PlaceInGrid(i, *collider);
+    movedColliders_.clear();
+}
+
+void Physics::RebuildGrid() const {
+    grid_.Reset(colliders_.size());
+    movedColliders_.clear();
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* collider = colliders_[i].Get();
+        if (!collider)
+            continue;
+        collider->gridIndex_ = i;
+        // Triggers and pick boxes on layers that meet nothing never stand in a mover's way, so
+        // they stay out (and their moves go unheard).
+        if (IsTakingPart(*collider) && !collider->IsTrigger() &&
+            layerMatrix_[static_cast<std::size_t>(collider->Layer())] != 0)
+            PlaceInGrid(i, *collider);
+        else
+            collider->gridMoved_ = true;
+    }
+    gridChanges_ = changes_;
+}
+
+void Physics::PlaceInGrid(std::size_t gridIndex, Collider& collider) const {
+    collider.gridMoved_ = false;
+    const WorldShape& shape = collider.CachedShape();
+    // The world values worked out, so that the next change of the pose is told.
+    collider.GetTransform().Position();
+    grid_.Place(gridIndex, shape.center, shape.reach);
 }
 
 void Physics::Register(Collider& collider) {
     ++changes_;
+    collider.Watch(*this);
     if (std::find(colliders_.begin(), colliders_.end(), &collider) == colliders_.end())
         colliders_.emplace_back(collider);
 }
 
 void Physics::Unregister(Collider& collider) {
     ++changes_;
+    collider.Unwatch();
     std::erase_if(colliders_,
                   [&](const Ref<Collider>& each) { return !each || each == &collider; });
     std::vector<Contact> ended;

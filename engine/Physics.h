@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Collider.h"
+#include "engine/ColliderGrid.h"
 #include "engine/Object.h"
 #include "engine/Ray.h"
 
@@ -56,11 +57,22 @@ public:
 
     // Every collider taking part now, in order of enabling.
     std::vector<Collider*> Colliders() const;
-    // The solid colliders on layers that meet the given one, in order of enabling: what a mover
-    // on that layer may run into. Kept until colliders, layers or the hierarchy change; one may
-    // have stopped taking part since (a destruction requested this frame), so check IsLive.
-    const std::vector<Collider*>& SolidCollidersMeeting(int layer) const;
-    // Calls visit for each of them, without gathering them first.
+    // Calls visit for each solid collider on a layer meeting the given one whose bounding ball
+    // may lie within reach of the center (a superset of those that do), in order of enabling:
+    // what a mover on that layer may run into there. One may have stopped taking part since
+    // (a destruction requested this frame), so check IsLive.
+    template <class Visit>
+    void ForEachSolidNear(int layer, const glm::vec3& center, float reach, Visit&& visit) const {
+        const ColliderGrid::Bits* mask = SolidMask(layer);
+        if (!mask)
+            return;
+        grid_.Query(center, reach, *mask, [&](std::size_t i) {
+            if (Collider* collider = colliders_[i].Get())
+                visit(*collider);
+        });
+    }
+    // Calls visit for each collider taking part, in order of enabling, without gathering them
+    // first.
     template <class F>
     void ForEachCollider(F&& visit) const {
         for (const Ref<Collider>& collider : colliders_)
@@ -88,6 +100,14 @@ private:
     void Unregister(Collider& collider);
     // A collider changed its layer or trigger flag.
     void CollidersChanged() { ++changes_; }
+    // A collider in the grid moved; it is placed again before the next query.
+    void ColliderMoved(std::size_t gridIndex) { movedColliders_.push_back(gridIndex); }
+    // Brings the grid up to date and returns the bits of the solid colliders meeting the
+    // layer; nullptr for a layer out of range.
+    const ColliderGrid::Bits* SolidMask(int layer) const;
+    void UpdateGrid() const;
+    void RebuildGrid() const;
+    void PlaceInGrid(std::size_t gridIndex, Collider& collider) const;
     void StepContacts();
     // Whether any collider taking part has a listener on its object.
     bool AnyColliderHeard() const;
@@ -105,13 +125,17 @@ private:
     std::vector<Ref<Collider>> colliders_;
     std::array<std::uint32_t, 32> layerMatrix_;
     std::uint64_t changes_ = 0;  // counts registrations, layer and trigger changes
-    // SolidCollidersMeeting per layer, with the counts it was made at.
-    struct SolidList {
+    // The solid colliders by where they stand, numbered by their place in colliders_: made
+    // again when colliders_ or layers change, kept current by the colliders telling of moves.
+    mutable ColliderGrid grid_;
+    mutable std::uint64_t gridChanges_ = ~std::uint64_t{0};  // changes_ it was made at
+    mutable std::vector<std::size_t> movedColliders_;        // to place again
+    // SolidMask per layer, with changes_ it was made at.
+    struct SolidBits {
         std::uint64_t changes = ~std::uint64_t{0};
-        std::uint64_t structure = ~std::uint64_t{0};
-        std::vector<Collider*> colliders;
+        ColliderGrid::Bits bits;
     };
-    mutable std::array<SolidList, 32> solidLists_;
+    mutable std::array<SolidBits, 32> solidMasks_;
     // AnyColliderHeard, with the counts it was found at.
     struct HeardCheck {
         std::uint64_t changes = ~std::uint64_t{0};

@@ -68,7 +68,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
                 local[axis] = scale[axis] / parentScale[axis];
         transform_.SetLocalScale(local);
     }
-    world_.StructureChanged();
+    world_.SubtreeMoved(*this);
     if (IsActiveInHierarchy() != wasActive)
         world_.ActivationChanged(*this, !wasActive);
 }

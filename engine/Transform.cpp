@@ -28,7 +28,8 @@ void Transform::MarkStale() {
     const bool wasFresh = kept_ == Kept::All;
     kept_ = Kept::Nothing;
     if (!wasFresh)
-        return;  // only shifted so far: everything below is stale already
+        return;  // only shifted so far: everything below is stale already, and told
+    TellWatchers();
     for (SceneObject* child : owner_.Children())
         child->GetTransform().MarkStale();
 }
@@ -38,8 +39,26 @@ void Transform::MarkShifted() {
     if (kept_ != Kept::All)
         return;  // everything below is stale already, and this one as much as before
     kept_ = Kept::TurnAndScale;
+    TellWatchers();
     for (SceneObject* child : owner_.Children())
         child->GetTransform().MarkStale();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+    for (TransformWatcher* each = watchers_; each; each = each->nextWatcher_)
+        if (each == &watcher)
+            return;
+    watcher.nextWatcher_ = watchers_;
+    watchers_ = &watcher;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+    for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_)
+        if (*link == &watcher) {
+            *link = watcher.nextWatcher_;
+            watcher.nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 std::uint64_t Transform::StaleVersion() const {

@@ -10,6 +10,21 @@ namespace engine {
 
 class SceneObject;
 
+// Hears when the world pose of a transform it watches goes out of date: the transform or one
+// above it moved, turned, scaled or changed parent. It is told once, when the world values last
+// worked out stop holding, and again only after they were worked out anew.
+class TransformWatcher {
+public:
+    virtual void PoseChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;  // the next one watching the same transform
+};
+
 // Position, rotation and scale of a scene object, relative to its parent. World values are
 // worked out through the parent chain when first asked for and kept until this transform or
 // one above it changes. Scale is applied per axis and does not shear.
@@ -93,6 +108,10 @@ public:
         // Kept world values mean nothing above has changed since they were worked out.
         return kept_ != Kept::All ? StaleVersion() : worldChangedAt_;
     }
+    // Starts telling the watcher about changes of the world pose (once, however often added).
+    void AddWatcher(TransformWatcher& watcher);
+    // Stops telling it.
+    void RemoveWatcher(TransformWatcher& watcher);
 
 private:
     // Version of a stale transform: the latest stamp up the parent chain.
@@ -110,6 +129,11 @@ private:
     void MarkShifted();
     // Takes a new change stamp.
     void Stamp();
+    // The kept world values stopped holding.
+    void TellWatchers() {
+        for (TransformWatcher* watcher = watchers_; watcher; watcher = watcher->nextWatcher_)
+            watcher->PoseChanged();
+    }
 
     SceneObject& owner_;
     glm::vec3 localPosition_{0.f};
@@ -127,6 +151,7 @@ private:
     // the latest such stamp along the parent chain as of the kept world values.
     std::uint64_t changedAt_ = 0;
     mutable std::uint64_t worldChangedAt_ = 0;
+    TransformWatcher* watchers_ = nullptr;  // the first of a chain
     // Shared by the worlds of every thread (fights may run side by side), so atomic.
     inline static std::atomic<std::uint64_t> changeCount_ = 0;
 };

@@ -12,6 +12,12 @@ namespace {
 
 World* currentWorld = nullptr;
 
+// Room in keys between two behaviours at a count of the stepping order, and the most a moved
+// behaviour takes of the room it moves into: enough for thousands of moves to the same place
+// before the order needs counting again.
+constexpr std::uint64_t kOrderRoom = std::uint64_t{1} << 32;
+constexpr std::uint64_t kMovedRoom = std::uint64_t{1} << 16;
+
 void PreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
     out.push_back(&object);
     for (SceneObject* child : object.Children())
@@ -271,8 +277,7 @@ void World::SetAppPaused(bool paused) {
     // A paused game may be killed without warning, so what was stored must be on disk.
     if (paused && settings_)
         settings_->Save();
-    RefreshOrder();
-    const std::vector<Behaviour*> all = order_;
+    const std::vector<Behaviour*> all = SteppingOrder();
     for (Behaviour* behaviour : all) {
         if (!behaviour->created_ || behaviour->destroying_ ||
             !behaviour->owner_->IsActiveInHierarchy())
@@ -294,8 +299,7 @@ void World::Quit() {
         quitRequested_ = true;
         return;
     }
-    RefreshOrder();
-    const std::vector<Behaviour*> all = order_;
+    const std::vector<Behaviour*> all = SteppingOrder();
     for (Behaviour* behaviour : all)
         if (behaviour->created_ && !behaviour->destroying_)
             CallHook(*behaviour, &Behaviour::OnAppQuit);
@@ -554,17 +558,25 @@ void World::MoveToScene(SceneObject& object, Scene& scene) {
 
 void World::RefreshOrder() {
     // A phase walks its list in place; the new order waits until the walk is over.
-    if (!orderDirty_ || walkingOrder_)
+    if (walkingOrder_)
         return;
-    order_.clear();
+    if (!orderDirty_) {
+        SortStepLists();
+        return;
+    }
     joining_.clear();
     for (auto& list : stepLists_)
         list.clear();
+    ++orderCount_;
+    std::uint64_t key = 0;
     VisitObjects(true, [&](SceneObject& object) {
         for (const auto& component : object.components_) {
             Behaviour* behaviour = component.get();
-            behaviour->orderIndex_ = order_.size();
-            order_.push_back(behaviour);
+            key += kOrderRoom;
+            behaviour->orderIndex_ = key;
+            behaviour->listIndex_ = key;
+            behaviour->orderCount_ = orderCount_;
+            behaviour->reordered_ = false;
             // Never started and not enabled (pooled objects, closed panels): nothing to step
             // until it wakes, which brings the lists up to date again.
             behaviour->dormant_ = !behaviour->started_ && !behaviour->enableActive_;
@@ -579,6 +591,237 @@ void World::RefreshOrder() {
         return true;
     });
     orderDirty_ = false;
+}
+
+std::vector<Behaviour*> World::SteppingOrder() const {
+    std::vector<Behaviour*> all;
+    VisitObjects(true, [&](SceneObject& object) {
+        for (const auto& component : object.components_)
+            all.push_back(component.get());
+        return true;
+    });
+    return all;
+}
+
+void World::SubtreeMoved(SceneObject& object) {
+    ++structureVersion_;
+    if (!orderDirty_ && !MoveInOrder(object))
+        StructureChanged();
+}
+
+bool World::MoveInOrder(SceneObject& object) {
+    // Under an object being destroyed a subtree has no steps; a scene not loaded has no order.
+    if (!object.scene_->loaded_)
+        return false;
+    for (const SceneObject* above = object.parent_; above; above = above->parent_)
+        if (above->destroying_)
+            return false;
+    moving_.clear();
+    if (!GatherSubtree(object))
+        return false;
+    if (moving_.empty())
+        return true;
+    for (const Behaviour* behaviour : moving_)
+        if (!IsOrdered(*behaviour))
+            return false;
+    // The new keys are spread out after the key before, short of the key after.
+    const Behaviour* before = OrderedBefore(object);
+    const Behaviour* after = OrderedAfter(object);
+    const std::uint64_t low = before ? before->orderIndex_ : 0;
+    const std::uint64_t count = moving_.size();
+    std::uint64_t step = kMovedRoom;
+    if (after)
+        step = std::min(step, (after->orderIndex_ - low) / (count + 1));
+    else if (low > ~std::uint64_t{0} - (count + 1) * step)
+        step = 0;
+    if (step == 0)
+        return false;
+    movedBlocks_.push_back({reorderedBehaviours_.size(), moving_.size(),
+                            moving_.front()->orderIndex_, moving_.back()->orderIndex_});
+    std::uint64_t key = low;
+    for (Behaviour* behaviour : moving_) {
+        key += step;
+        behaviour->orderIndex_ = key;
+        if (behaviour->reordered_) {
+            movesTangled_ = true;
+            continue;
+        }
+        behaviour->reordered_ = true;
+        reorderedBehaviours_.push_back(behaviour);
+    }
+    return true;
+}
+
+bool World::GatherSubtree(const SceneObject& object) {
+    if (object.destroying_)
+        return false;
+    for (const auto& component : object.components_)
+        moving_.push_back(component.get());
+    for (const SceneObject* child : object.children_)
+        if (!GatherSubtree(*child))
+            return false;
+    return true;
+}
+
+const Behaviour* World::OrderedBefore(const SceneObject& object) const {
+    // Back through the earlier siblings of the object and of each of its ancestors.
+    const SceneObject* at = &object;
+    for (;;) {
+        const auto& siblings = at->parent_ ? at->parent_->children_ : at->scene_->roots_;
+        const auto self = std::find(siblings.rbegin(), siblings.rend(), at);
+        for (auto each = std::next(self); each != siblings.rend(); ++each)
+            if (const Behaviour* found = LastOrderedIn(**each))
+                return found;
+        if (!at->parent_)
+            break;
+        at = at->parent_;
+        if (const Behaviour* own = LastOrderedOwn(*at))
+            return own;
+    }
+    // Then the scenes stepped before its own: loaded scenes in load order, the persistent last.
+    const Scene* scene = at->scene_;
+    bool earlier = scene == persistent_;
+    for (auto each = scenes_.rbegin(); each != scenes_.rend(); ++each) {
+        if (!earlier) {
+            earlier = each->get() == scene;
+            continue;
+        }
+        if (!(*each)->loaded_)
+            continue;
+        const auto& roots = (*each)->roots_;
+        for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+            if (const Behaviour* found = LastOrderedIn(**root))
+                return found;
+    }
+    return nullptr;
+}
+
+const Behaviour* World::OrderedAfter(const SceneObject& object) const {
+    // On through the later siblings of the object and of each of its ancestors.
+    const SceneObject* at = &object;
+    for (;;) {
+        const auto& siblings = at->parent_ ? at->parent_->children_ : at->scene_->roots_;
+        // Looked for from the end, where a moved object lands.
+        const auto next = std::find(siblings.rbegin(), siblings.rend(), at).base();
+        for (auto each = next; each != siblings.end(); ++each)
+            if (const Behaviour* found = FirstOrderedIn(**each))
+                return found;
+        if (!at->parent_)
+            break;
+        at = at->parent_;
+    }
+    // Then the scenes stepped after its own.
+    const Scene* scene = at->scene_;
+    if (scene == persistent_)
+        return nullptr;
+    bool later = false;
+    for (const auto& each : scenes_) {
+        if (!later) {
+            later = each.get() == scene;
+            continue;
+        }
+        if (each->loaded_)
+            for (const SceneObject* root : each->roots_)
+                if (const Behaviour* found = FirstOrderedIn(*root))
+                    return found;
+    }
+    for (const SceneObject* root : persistent_->roots_)
+        if (const Behaviour* found = FirstOrderedIn(*root))
+            return found;
+    return nullptr;
+}
+
+const Behaviour* World::LastOrderedIn(const SceneObject& object) const {
+    const auto& children = object.children_;
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+        if (const Behaviour* found = LastOrderedIn(**child))
+            return found;
+    return LastOrderedOwn(object);
+}
+
+const Behaviour* World::LastOrderedOwn(const SceneObject& object) const {
+    const auto& components = object.components_;
+    for (auto component = components.rbegin(); component != components.rend(); ++component)
+        if (IsOrdered(**component))
+            return component->get();
+    return nullptr;
+}
+
+const Behaviour* World::FirstOrderedIn(const SceneObject& object) const {
+    for (const auto& component : object.components_)
+        if (IsOrdered(*component))
+            return component.get();
+    for (const SceneObject* child : object.children_)
+        if (const Behaviour* found = FirstOrderedIn(*child))
+            return found;
+    return nullptr;
+}
+
+void World::SortStepLists() {
+    if (reorderedBehaviours_.empty() || orderDirty_)
+        return;
+    if (movesTangled_) {
+        MergeStepLists();
+    } else {
+        // Each move took a block of behaviours that stood together in the order and lands
+        // together: in each list it is one run, turned to its new place. The moves are sorted in
+        // in the order they were made, so the lists stay sorted by listIndex_ all along.
+        const auto below = [](const Behaviour* each, std::uint64_t key) {
+            return each->listIndex_ < key;
+        };
+        for (const MovedBlock& block : movedBlocks_) {
+            const std::uint64_t to = reorderedBehaviours_[block.first]->orderIndex_;
+            for (auto& list : stepLists_) {
+                const auto from = std::lower_bound(list.begin(), list.end(), block.low, below);
+                const auto end = std::lower_bound(from, list.end(), block.high + 1, below);
+                if (from == end)
+                    continue;
+                if (to > block.high)
+                    std::rotate(from, end, std::lower_bound(end, list.end(), to, below));
+                else
+                    std::rotate(std::lower_bound(list.begin(), from, to, below), from, end);
+            }
+            for (std::size_t i = block.first; i < block.first + block.count; ++i)
+                reorderedBehaviours_[i]->listIndex_ = reorderedBehaviours_[i]->orderIndex_;
+        }
+    }
+    for (Behaviour* behaviour : reorderedBehaviours_) {
+        behaviour->listIndex_ = behaviour->orderIndex_;
+        behaviour->reordered_ = false;
+    }
+    reorderedBehaviours_.clear();
+    movedBlocks_.clear();
+    movesTangled_ = false;
+}
+
+void World::MergeStepLists() {
+    const auto byOrder = [](const Behaviour* a, const Behaviour* b) {
+        return a->orderIndex_ < b->orderIndex_;
+    };
+    std::vector<Behaviour*> moved;
+    for (auto& list : stepLists_) {
+        // The moved ones are lifted out, the others are still in order, and the two are merged.
+        moved.clear();
+        auto kept = list.begin();
+        for (Behaviour* behaviour : list) {
+            if (behaviour->reordered_)
+                moved.push_back(behaviour);
+            else
+                *kept++ = behaviour;
+        }
+        if (moved.empty())
+            continue;
+        std::sort(moved.begin(), moved.end(), byOrder);
+        std::size_t write = list.size();
+        std::size_t keptCount = static_cast<std::size_t>(kept - list.begin());
+        std::size_t movedCount = moved.size();
+        while (movedCount > 0) {
+            if (keptCount > 0 && byOrder(moved[movedCount - 1], list[keptCount - 1]))
+                list[--write] = list[--keptCount];
+            else
+                list[--write] = moved[--movedCount];
+        }
+    }
 }
 
 void World::RunFirstFrames() {
@@ -627,6 +870,8 @@ void World::WalkStepList(StepList list, std::uint8_t unusedBit, Visit&& visit) {
                    (firstFrames && behaviour->started_);
         });
     }
+    // What moved in the order during the walk takes its new place before anything joins.
+    SortStepLists();
     const std::vector<Behaviour*> woken = std::move(joining_);
     joining_.clear();
     for (Behaviour* behaviour : woken)
@@ -641,11 +886,12 @@ void World::JoinStepLists(Behaviour& behaviour) {
         joining_.push_back(&behaviour);
         return;
     }
+    SortStepLists();
     // A list that has not yet met it asleep holds it still.
     auto insert = [&](std::vector<Behaviour*>& list) {
         const auto at = std::lower_bound(
-            list.begin(), list.end(), behaviour.orderIndex_,
-            [](const Behaviour* each, std::size_t index) { return each->orderIndex_ < index; });
+            list.begin(), list.end(), behaviour.listIndex_,
+            [](const Behaviour* each, std::uint64_t key) { return each->listIndex_ < key; });
         if (at == list.end() || *at != &behaviour)
             list.insert(at, &behaviour);
     };

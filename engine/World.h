@@ -305,8 +305,15 @@ private:
     void ActivationChanged(SceneObject& object, bool active);
     void StructureChanged() {
         orderDirty_ = true;
+        // The rebuild to come sorts everything; those waiting to be sorted may be deleted first.
+        reorderedBehaviours_.clear();
+        movedBlocks_.clear();
+        movesTangled_ = false;
         ++structureVersion_;
     }
+    // A subtree changed its place within its scene: its behaviours take their new place in the
+    // stepping order at once, the rest keeping theirs, without counting the order afresh.
+    void SubtreeMoved(SceneObject& object);
     void DestroyNow(SceneObject& object);
     void DestroyNow(Behaviour& behaviour);
     void CallHook(Behaviour& behaviour, void (Behaviour::*hook)());
@@ -335,6 +342,31 @@ private:
     };
 
     void RefreshOrder();
+    // Gives a subtree's behaviours keys at their new place in the stepping order, where a count
+    // of the whole order would put them; false where the order cannot follow in place (it is then
+    // counted afresh).
+    bool MoveInOrder(SceneObject& object);
+    // Gathers a subtree's behaviours into moving_ in pre-order; false if part of it is destroying.
+    bool GatherSubtree(const SceneObject& object);
+    // Whether a behaviour has a key from the last count (one on an object destroyed before it,
+    // or made since, has none).
+    bool IsOrdered(const Behaviour& behaviour) const {
+        return behaviour.orderCount_ == orderCount_;
+    }
+    // The nearest behaviours with a key stepped before and after an object's subtree, or nullptr.
+    const Behaviour* OrderedBefore(const SceneObject& object) const;
+    const Behaviour* OrderedAfter(const SceneObject& object) const;
+    // The last or first behaviour with a key in a subtree, or of an object alone; nullptr if none.
+    const Behaviour* LastOrderedIn(const SceneObject& object) const;
+    const Behaviour* LastOrderedOwn(const SceneObject& object) const;
+    const Behaviour* FirstOrderedIn(const SceneObject& object) const;
+    // Every behaviour of the loaded scenes in stepping order, as a count of the order finds them.
+    std::vector<Behaviour*> SteppingOrder() const;
+    // Puts the behaviours moved in the order back into their places in the step lists.
+    void SortStepLists();
+    // The same for moves that took what an earlier move had left unsorted: each list is sorted
+    // in one pass.
+    void MergeStepLists();
     // Whether a behaviour belongs in the list of a per-frame step now.
     bool TakesStep(const Behaviour& behaviour, const StepKind& kind) const {
         return !(behaviour.unusedSteps_ & kind.bit) && (drawn_ || !behaviour.pictureOnly_);
@@ -424,7 +456,7 @@ private:
     bool dataDirReady_ = false;
     std::unique_ptr<StoredSettings> settings_;
 
-    std::vector<Behaviour*> order_;  // every behaviour in stepping order
+    std::uint64_t orderCount_ = 1;  // counts of the whole stepping order so far, plus one
     std::array<std::vector<Behaviour*>, kStepListCount> stepLists_;
     bool walkingOrder_ = false;        // a step list is being walked in place
     std::vector<Behaviour*> joining_;  // woke during that walk, join after it
@@ -432,6 +464,18 @@ private:
     // switch others on or off from the steps it calls).
     std::vector<SceneObject*> activating_;
     bool orderDirty_ = true;
+    // Moved in the order since the step lists were last sorted (each with reordered_ set), one
+    // block of them a move.
+    std::vector<Behaviour*> reorderedBehaviours_;
+    struct MovedBlock {
+        std::size_t first;  // in reorderedBehaviours_
+        std::size_t count;
+        std::uint64_t low;  // the keys the block had before its move
+        std::uint64_t high;
+    };
+    std::vector<MovedBlock> movedBlocks_;
+    bool movesTangled_ = false;       // a move took behaviours still waiting from an earlier one
+    std::vector<Behaviour*> moving_;  // the behaviours of a subtree being moved
     std::uint64_t structureVersion_ = 0;  // counts changes of objects and their components
     int constructionDepth_ = 0;
     std::vector<Ref<Behaviour>> heldBack_;  // wakes waiting for a construction scope to close

@@ -8,19 +8,23 @@
 namespace platform {
 namespace {
 
-// How finely the round shapes are cut at each detail.
+// How finely the round shapes are cut at each detail. Spheres and capsules are rings of corners
+// from pole to pole at even steps of latitude, each ring with as many corners as its girth
+// needs: corners lie about evenly apart all over, rather than crowding at the poles, so the
+// outline stays as round from every side with fewer triangles. A capsule's middle ring is
+// its equator, where the caps part.
 struct Facets {
-    int segments;          // spheres and capsules, around the y axis
-    int sphereRings;       // pole to pole
-    int capsuleRings;      // pole to pole over both caps; even, so the caps meet at the equator
-    int cylinderSegments;  // around the y axis
+    std::vector<int> sphereRings;   // corners of each ring, pole to pole
+    std::vector<int> capsuleRings;  // an odd count of rings
+    int cylinderSegments;           // around the y axis
 };
 
 // By MeshGeometry::Detail.
-constexpr std::array<Facets, 3> kFacets{{
-    {10, 6, 6, 12},
-    {7, 4, 4, 8},
-    {6, 3, 2, 6},
+const std::array<Facets, 4> kFacets{{
+    {{1, 8, 12, 12, 8, 1}, {1, 6, 10, 12, 10, 6, 1}, 12},
+    {{1, 6, 8, 6, 1}, {1, 6, 8, 6, 1}, 8},
+    {{1, 6, 6, 1}, {1, 6, 1}, 6},
+    {{1, 4, 1}, {1, 4, 1}, 6},
 }};
 
 }  // namespace
@@ -29,9 +33,9 @@ MeshGeometry MeshGeometry::Of(engine::PrimitiveShape shape, Detail detail) {
     const Facets& facets = kFacets[static_cast<std::size_t>(detail)];
     switch (shape) {
         case engine::PrimitiveShape::Sphere:
-            return Sphere(false, facets.segments, facets.sphereRings);
+            return Sphere(false, facets.sphereRings);
         case engine::PrimitiveShape::Capsule:
-            return Sphere(true, facets.segments, facets.capsuleRings);
+            return Sphere(true, facets.capsuleRings);
         case engine::PrimitiveShape::Cylinder:
             return Cylinder(facets.cylinderSegments);
         case engine::PrimitiveShape::Quad:
@@ -79,42 +83,60 @@ MeshGeometry MeshGeometry::Box() {
     return mesh;
 }
 
-MeshGeometry MeshGeometry::Sphere(bool capsule, int segments, int latitudes) {
+MeshGeometry MeshGeometry::Sphere(bool capsule, const std::vector<int>& rings) {
     MeshGeometry mesh;
     // A capsule is a sphere cut at the equator, each half marked with its cap; the shader moves
-    // the halves apart to the capsule's length. The equator ring is doubled for the two halves.
-    const int rings = capsule ? latitudes + 1 : latitudes;
-    for (int ring = 0; ring <= rings; ++ring) {
-        int latitude = ring;
-        float cap = 0.f;
-        if (capsule) {
-            latitude = ring <= latitudes / 2 ? ring : ring - 1;
-            cap = ring <= latitudes / 2 ? 1.f : -1.f;
-        }
+    // the halves apart to the capsule's length. The equator ring is doubled for the two halves,
+    // joined by a band that has no height until then.
+    const auto equator = static_cast<int>(rings.size() / 2);
+    const int steps = static_cast<int>(rings.size()) - 1;
+    std::vector<std::uint16_t> previous;
+    std::vector<std::uint16_t> ring;
+    for (int latitude = 0; latitude <= steps; ++latitude) {
         const float theta =
-            glm::pi<float>() * static_cast<float>(latitude) / static_cast<float>(latitudes);
-        for (int segment = 0; segment <= segments; ++segment) {
-            const float phi =
-                glm::two_pi<float>() * static_cast<float>(segment) / static_cast<float>(segments);
-            const glm::vec3 normal{std::sin(theta) * std::sin(phi), std::cos(theta),
-                                   std::sin(theta) * std::cos(phi)};
-            mesh.Add({normal * 0.5f, normal, cap});
-        }
-    }
-    const int stride = segments + 1;
-    for (int ring = 0; ring < rings; ++ring) {
-        for (int segment = 0; segment < segments; ++segment) {
-            const auto a = static_cast<std::uint16_t>(ring * stride + segment);
-            const auto b = static_cast<std::uint16_t>(a + stride);
-            // At the poles a quad narrows to one triangle; its other half would have no area.
-            if (ring != rings - 1)
-                mesh.Triangle(a, b, static_cast<std::uint16_t>(b + 1));
-            if (ring != 0)
-                mesh.Triangle(a, static_cast<std::uint16_t>(b + 1),
-                              static_cast<std::uint16_t>(a + 1));
+            glm::pi<float>() * static_cast<float>(latitude) / static_cast<float>(steps);
+        const int copies = capsule && latitude == equator ? 2 : 1;
+        for (int copy = 0; copy < copies; ++copy) {
+            const bool top = latitude < equator || (latitude == equator && copy == 0);
+            const float cap = !capsule ? 0.f : top ? 1.f : -1.f;
+            const int count = rings[static_cast<std::size_t>(latitude)];
+            ring.clear();
+            for (int corner = 0; corner < count; ++corner) {
+                const float phi =
+                    glm::two_pi<float>() * static_cast<float>(corner) / static_cast<float>(count);
+                const glm::vec3 normal{std::sin(theta) * std::sin(phi), std::cos(theta),
+                                       std::sin(theta) * std::cos(phi)};
+                ring.push_back(mesh.Add({normal * 0.5f, normal, cap}));
+            }
+            if (!previous.empty())
+                mesh.Band(previous, ring);
+            std::swap(previous, ring);
         }
     }
     return mesh;
+}
+
+void MeshGeometry::Band(const std::vector<std::uint16_t>& upper,
+                        const std::vector<std::uint16_t>& lower) {
+    // Walks both rings round at once, always stepping on along the one whose next corner comes
+    // first, so each triangle joins neighbours. A pole is a ring of one corner: a step along it
+    // would make a triangle without area.
+    const std::size_t a = upper.size();
+    const std::size_t b = lower.size();
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < a || j < b) {
+        const bool stepLower = j < b && (i == a || (j + 1) * a <= (i + 1) * b);
+        if (stepLower) {
+            if (b > 1)
+                Triangle(upper[i % a], lower[j], lower[(j + 1) % b]);
+            ++j;
+        } else {
+            if (a > 1)
+                Triangle(upper[i], lower[j % b], upper[(i + 1) % a]);
+            ++i;
+        }
+    }
 }
 
 MeshGeometry MeshGeometry::Cylinder(int segments) {

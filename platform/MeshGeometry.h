@@ -25,7 +25,7 @@ class MeshGeometry {
 public:
     // How finely spheres, capsules and cylinders are rounded: fewer facets for parts that show
     // smaller on screen.
-    enum class Detail { Fine, Coarse, Rough };
+    enum class Detail { Fine, Coarse, Rough, Tiny };
 
     // The geometry of a primitive; a quad lies in the xy plane facing +z. None gives a box.
     static MeshGeometry Of(engine::PrimitiveShape shape, Detail detail = Detail::Fine);
@@ -35,12 +35,16 @@ public:
 
 private:
     static MeshGeometry Box();
-    static MeshGeometry Sphere(bool capsule, int segments, int rings);
+    // A sphere, or a capsule's two caps, from the corner counts of its rings, pole to pole.
+    static MeshGeometry Sphere(bool capsule, const std::vector<int>& rings);
     static MeshGeometry Cylinder(int segments);
     static MeshGeometry Quad();
     // Adds a vertex and returns its index.
     std::uint16_t Add(const MeshVertex& vertex);
     void Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c);
+    // Joins two neighbouring rings of corners, the upper one nearer the top pole, with
+    // triangles.
+    void Band(const std::vector<std::uint16_t>& upper, const std::vector<std::uint16_t>& lower);
 
     std::vector<MeshVertex> vertices_;
     std::vector<std::uint16_t> indices_;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/World.h"
@@ -381,6 +384,244 @@ TEST(Lifecycle, AWorldNotDrawnLeavesPictureOnlyBehavioursOutOfTheFrameSteps) {
     headless.Step();
     EXPECT_EQ(journal,
               (Steps{"game:frame", "picture:late", "game:late", "picture:end", "game:end"}));
+}
+
+// A hierarchy change played in a world: its objects by name, each with two journaling actors.
+class Stage {
+public:
+    // Journals its steps and runs the change it is handed in the step it is handed to.
+    class Actor : public Journal {
+    public:
+        using Journal::Journal;
+        std::function<void()> first, frame, late;  // each runs once, in its step
+
+    protected:
+        void OnFirstFrame() override {
+            Journal::OnFirstFrame();
+            Run(first);
+        }
+        void OnFrame() override {
+            Journal::OnFrame();
+            Run(frame);
+        }
+        void OnLateFrame() override {
+            Journal::OnLateFrame();
+            Run(late);
+        }
+
+    private:
+        static void Run(std::function<void()>& change) {
+            if (auto run = std::exchange(change, nullptr))
+                run();
+        }
+    };
+
+    Stage(HeadlessWorld& headless, Steps& journal, bool recount)
+        : headless_(headless),
+          journal_(journal),
+          recount_(recount),
+          scratch_(headless.World().CreateObject("scratch")) {}
+
+    World& GetWorld() { return headless_.World(); }
+    // An object with two actors, under a parent or at the root of the active scene.
+    SceneObject& Add(const std::string& name, SceneObject* parent = nullptr, bool active = true) {
+        SceneObject& made =
+            parent ? GetWorld().CreateObject(name, *parent) : GetWorld().CreateObject(name);
+        made.SetActive(active);
+        made.AddComponent<Actor>(journal_, name);
+        made.AddComponent<Actor>(journal_, name + ".2");
+        objects_[name] = &made;
+        return made;
+    }
+    // An object without behaviours of its own.
+    SceneObject& AddBare(const std::string& name, SceneObject& parent) {
+        return *(objects_[name] = &GetWorld().CreateObject(name, parent));
+    }
+    SceneObject& operator[](const std::string& name) { return *objects_.at(name); }
+    Actor& ActorOf(const std::string& name) { return *objects_.at(name)->GetComponent<Actor>(); }
+    // Moves an object; the world that recounts is then made to count its whole order afresh
+    // by a change it cannot follow in place.
+    void Move(const std::string& name, SceneObject* parent) {
+        (*this)[name].SetParent(parent);
+        if (recount_)
+            scratch_.AddComponent<Silent>();
+    }
+    void Step(int frames = 1) { headless_.Step(frames); }
+
+private:
+    class Silent : public Behaviour {};
+
+    HeadlessWorld& headless_;
+    Steps& journal_;
+    bool recount_;
+    SceneObject& scratch_;
+    std::map<std::string, SceneObject*> objects_;
+};
+
+// A shot leaving its shooter for the root in its first frame: the rest of that step keeps the
+// order it began with, and from the next step on the shot steps last, as the last root.
+TEST(Lifecycle, AMovedObjectTakesItsNewPlaceFromTheNextStep) {
+    Steps journal;
+    HeadlessWorld headless;
+    Stage stage(headless, journal, false);
+    SceneObject& shooter = stage.Add("shooter");
+    stage.Add("shot", &shooter);
+    stage.Add("c");
+    stage.ActorOf("shot").first = [&] { stage.Move("shot", nullptr); };
+    journal.clear();
+    headless.Step();
+    EXPECT_EQ(journal,
+              (Steps{"shooter:first", "shooter.2:first", "shot:first",    "shot.2:first",
+                     "c:first",       "c.2:first",       "shooter:frame", "shooter.2:frame",
+                     "c:frame",       "c.2:frame",       "shot:frame",    "shot.2:frame",
+                     "shooter:late",  "shooter.2:late",  "c:late",        "c.2:late",
+                     "shot:late",     "shot.2:late",     "shooter:end",   "shooter.2:end",
+                     "c:end",         "c.2:end",         "shot:end",      "shot.2:end"}));
+}
+
+// Every change of parent keeps the stepping order a full count of the hierarchy gives: each case
+// is played twice, once counting the order afresh after each move, and both must step alike (and
+// pause alike, which walks the whole order).
+TEST(Lifecycle, AMovedSubtreeStepsWhereAFullCountPutsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Stage&)> play;
+    };
+    const Case cases[] = {
+        {"a shot leaves its shooter for the root on its first frame",
+         [](Stage& stage) {
+             stage.Add("a");
+             SceneObject& shooter = stage.Add("shooter");
+             stage.Add("shot", &shooter, false);
+             stage.Add("c");
+             stage.Step();
+             stage.ActorOf("shot").first = [&] { stage.Move("shot", nullptr); };
+             stage["shot"].SetActive(true);
+             stage.Step(2);
+         }},
+        {"two shots leave in the same frame, one of them twice",
+         [](Stage& stage) {
+             SceneObject& shooter = stage.Add("shooter");
+             stage.Add("one", &shooter);
+             stage.Add("two", &shooter);
+             stage.Add("c");
+             stage.ActorOf("two").first = [&] {
+                 stage.Move("two", nullptr);
+                 stage.Move("one", nullptr);
+                 stage.Move("two", &stage["shooter"]);
+                 stage.Move("two", nullptr);
+             };
+             stage.Step(2);
+         }},
+        {"between parents, forwards and backwards, outside and inside frames",
+         [](Stage& stage) {
+             SceneObject& a = stage.Add("a");
+             stage.Add("a1", &a);
+             stage.Add("a2", &a);
+             SceneObject& b = stage.Add("b");
+             stage.Add("b1", &b);
+             SceneObject& c = stage.Add("c");
+             stage.Step();
+             stage.Move("a1", &c);
+             stage.Move("b1", &a);
+             stage.Step();
+             stage.ActorOf("b").frame = [&] { stage.Move("a2", &stage["b"]); };
+             stage.ActorOf("c").late = [&] { stage.Move("a1", &stage["a"]); };
+             stage.Step(2);
+         }},
+        {"a deep subtree, moved whole and in part",
+         [](Stage& stage) {
+             SceneObject& a = stage.Add("a");
+             SceneObject& x = stage.Add("x", &a);
+             SceneObject& y = stage.Add("y", &x);
+             stage.Add("z", &y);
+             stage.Add("x2", &x);
+             SceneObject& c = stage.Add("c");
+             stage.Add("w", &c);
+             stage.Step();
+             stage.Move("x", &c);
+             stage.Step();
+             stage.ActorOf("z").frame = [&] { stage.Move("x", nullptr); };
+             stage.ActorOf("w").late = [&] { stage.Move("y", &stage["a"]); };
+             stage.Step(2);
+         }},
+        {"inactive objects, and moves that switch a subtree on or off",
+         [](Stage& stage) {
+             SceneObject& off = stage.Add("off", nullptr, false);
+             SceneObject& p = stage.Add("p", &off);
+             stage.Add("q", &p);
+             stage.Add("b");
+             stage.Add("idle", nullptr, false);
+             stage.Step();
+             stage.Move("p", &stage["b"]);
+             stage.Step();
+             stage.ActorOf("q").frame = [&] { stage.Move("p", &stage["off"]); };
+             stage.Step();
+             stage.Move("idle", &stage["b"]);
+             stage.Move("p", nullptr);
+             stage.Step(2);
+         }},
+        {"objects made, destroyed or without behaviours of their own, in the same frame",
+         [](Stage& stage) {
+             SceneObject& a = stage.Add("a");
+             stage.Add("doomed", &a);
+             SceneObject& host = stage.Add("host");
+             SceneObject& bare = stage.AddBare("bare", host);
+             stage.Add("inner", &bare);
+             stage.Add("c");
+             stage.Step();
+             stage.ActorOf("a").frame = [&] {
+                 stage["doomed"].Destroy();
+                 stage.Move("doomed", &stage["c"]);
+                 stage.Move("inner", &stage["a"]);
+                 stage.Move("bare", &stage["c"]);
+             };
+             stage.ActorOf("c").late = [&] {
+                 stage.Add("fresh", &stage["a"]);
+                 stage.Move("fresh", nullptr);
+             };
+             stage.Step(2);
+             stage.ActorOf("a").frame = [&] {
+                 stage["host"].Destroy();
+                 stage.Move("c", &stage["host"]);
+             };
+             stage.Step(2);
+         }},
+        {"roots of a later scene and of the persistent scene",
+         [](Stage& stage) {
+             World& world = stage.GetWorld();
+             stage.Add("a");
+             world.RegisterScene("later", [&](Scene&) {
+                 SceneObject& holder = world.CreateObject("holder");
+                 stage.Add("held", &holder);
+             });
+             world.LoadScene("later", LoadMode::Additive);
+             stage.Step();
+             stage.ActorOf("held").frame = [&] { stage.Move("held", nullptr); };
+             stage.Step(2);
+             SceneObject& shelf = world.CreateObject("shelf");
+             shelf.MarkSurviveSceneLoads();
+             stage.Add("kept", &shelf);
+             stage.Step();
+             stage.Move("kept", nullptr);
+             stage.Step();
+         }},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        Steps journals[2];
+        for (const bool recount : {false, true}) {
+            Steps& journal = journals[recount];
+            HeadlessWorld headless;
+            Stage stage(headless, journal, recount);
+            each.play(stage);
+            headless.World().SetAppPaused(true);
+            EXPECT_TRUE(headless.LogLines().Messages(LogLevel::Error).empty());
+        }
+        const Steps& moved = journals[0];
+        ASSERT_GT(moved.size(), 20u);
+        EXPECT_EQ(moved, journals[1]);
+    }
 }
 
 }  // namespace

@@ -413,6 +413,127 @@ TEST_F(PhysicsTest, ACapsulesShapeIsThatOfOnePlacedThereAtOnce) {
     }
 }
 
+// Movers ask the grid only for what stands near them: whatever happened to the colliders since
+// the grid was made, it must name the same colliders in the same order as a look at every one.
+TEST_F(PhysicsTest, NearbySolidCollidersAreThoseOfALookAtEveryOne) {
+    std::vector<Collider*> ring;  // more than one word of bits
+    for (int i = 0; i < 70; ++i) {
+        const float angle = glm::radians(360.f / 70.f * static_cast<float>(i));
+        ring.push_back(&Sphere(fmt::format("ring{}", i),
+                               {9.f * std::cos(angle), 0.f, 9.f * std::sin(angle)}, 0.3f));
+    }
+    Sphere("touching a", {0.5f, 0.f, 0.5f}, 0.5f);
+    Sphere("touching b", {1.5f, 0.f, 0.5f}, 0.5f);
+    Sphere("same cell", {0.25f, 0.f, 1.75f}, 0.1f);
+    Sphere("on a border", {2.f, 0.f, -2.f}, 0.2f);
+    Sphere("just inside a border", {1.9999999f, 0.f, -0.f}, 0.2f);
+    Sphere("far", {500.f, 0.f, -800.f}, 1.f);
+    Box("wide floor", {0.f, -1.f, 0.f}, {100.f, 1.f, 100.f});
+    Box("zone", {0.f, 0.f, 0.f}, {3.f, 3.f, 3.f}).SetTrigger(true);
+    CharacterMover& walker = Mover("walker", {-1.f, 0.f, 1.f});
+    SceneObject& holder = Place("holder", {4.f, 0.f, 4.f});
+    auto& carried = GetWorld().CreateObject("carried", holder).AddComponent<SphereCollider>();
+    carried.SetCenter({0.f, 0.f, 1.f});
+    auto& lying = Place("lying", {-3.f, 0.f, -3.f}).AddComponent<CapsuleCollider>();
+    lying.SetAxis(CapsuleAxis::X);
+    BoxCollider& ghost = Box("ghost", {-4.f, 0.f, 2.f});
+
+    auto namesNear = [&](const glm::vec3& center, float reach) {
+        Lines near;
+        GetPhysics().ForEachSolidNear(0, center, reach, [&](Collider& other) {
+            if (other.IsLive() && MayTouch(center, reach, other.CachedShape(), 0.f))
+                near.push_back(other.GetName());
+        });
+        return near;
+    };
+    auto namesOfAll = [&](const glm::vec3& center, float reach) {
+        Lines near;
+        for (Collider* other : GetPhysics().Colliders())
+            if (!other->IsTrigger() && GetPhysics().LayersCollide(0, other->Layer()) &&
+                MayTouch(center, reach, other->Shape(), 0.f))
+                near.push_back(other->GetName());
+        return near;
+    };
+    auto compare = [&] {
+        std::vector<glm::vec3> probes;
+        for (Collider* each : GetPhysics().Colliders())
+            probes.push_back(each->Shape().center);
+        for (float x = -10.f; x <= 10.f; x += 0.5f)
+            for (float z = -10.f; z <= 10.f; z += 1.25f)
+                probes.push_back({x, 0.f, z});
+        for (const glm::vec3& probe : probes)
+            for (const float reach : {0.f, 0.4f, 1.f, 3.f, 40.f})
+                ASSERT_EQ(namesNear(probe, reach), namesOfAll(probe, reach))
+                    << "at " << probe.x << ", " << probe.z << " within " << reach;
+    };
+
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"as made", [] {}},
+        {"a walk into the crowd",
+         [&] {
+             walker.Move({1.2f, 0.f, -0.4f});
+         }},
+        {"a step over a cell border",
+         [&] {
+             walker.Move({0.f, 0.f, -0.7f});
+         }},
+        {"switched off", [&] { ring[3]->SetEnabled(false); }},
+        {"switched on elsewhere",
+         [&] {
+             ring[3]->GetTransform().SetPosition({0.f, 0.f, 0.f});
+             ring[3]->SetEnabled(true);
+         }},
+        {"its object made inactive", [&] { ring[10]->GetSceneObject().SetActive(false); }},
+        {"removed",
+         [&] {
+             ring[20]->GetSceneObject().Destroy();
+             headless.Step();
+         }},
+        {"teleported far and back",
+         [&] {
+             ring[30]->GetTransform().SetPosition({1000.f, 0.f, 1000.f});
+             namesNear({0.f, 0.f, 0.f}, 1.f);
+             ring[30]->GetTransform().SetPosition({1.f, 0.f, 1.f});
+         }},
+        {"teleported twice unasked",
+         [&] {
+             ring[31]->GetTransform().SetPosition({-1.f, 0.f, 1.f});
+             ring[31]->GetTransform().SetPosition({-1.5f, 0.f, 0.5f});
+         }},
+        {"carried by its holder",
+         [&] {
+             holder.GetTransform().SetPosition({0.f, 0.f, -1.f});
+         }},
+        {"turned by its holder",
+         [&] { holder.GetTransform().SetRotation(glm::angleAxis(1.f, glm::vec3(0, 1, 0))); }},
+        {"turned lying",
+         [&] {
+             lying.GetTransform().SetEulerAngles({0.f, 70.f, 0.f});
+         }},
+        {"grown", [&] { lying.SetHeight(6.f); }},
+        {"made a trigger", [&] { ring[40]->SetTrigger(true); }},
+        {"moved to a layer that meets nothing",
+         [&] {
+             ghost.SetLayer(5);
+             GetPhysics().SetLayersCollide(0, 5, false);
+         }},
+        {"its layer meets again", [&] { GetPhysics().SetLayersCollide(0, 5, true); }},
+        {"one not a number",
+         [&] {
+             ring[50]->GetTransform().SetPosition({NAN, 0.f, 0.f});
+         }},
+        {"added",
+         [&] {
+             Sphere("late", {1.f, 0.f, 0.f});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        compare();
+    }
+}
+
 TEST_F(PhysicsTest, MoversPushedIntoEachOtherNeverOverlap) {
     CharacterMover& left = Mover("left", {-3.f, 0.f, 0.f});
     CharacterMover& right = Mover("right", {3.f, 0.f, 0.1f});

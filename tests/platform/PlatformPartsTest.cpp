@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <map>
 #include <regex>
 #include <set>
+#include <tuple>
 
 #include "engine/Haptics.h"
 #include "platform/ControllerRumble.h"
@@ -105,7 +107,7 @@ TEST(MeshGeometry, EveryShapeIsClosedAndFacesOutwards) {
     using S = engine::PrimitiveShape;
     for (S shape : {S::Box, S::Sphere, S::Capsule, S::Cylinder}) {
         using D = platform::MeshGeometry::Detail;
-        for (D detail : {D::Fine, D::Coarse, D::Rough}) {
+        for (D detail : {D::Fine, D::Coarse, D::Rough, D::Tiny}) {
             const auto mesh = platform::MeshGeometry::Of(shape, detail);
             ASSERT_EQ(mesh.Indices().size() % 3, 0u);
             for (std::size_t i = 0; i < mesh.Indices().size(); i += 3) {
@@ -127,6 +129,22 @@ TEST(MeshGeometry, EveryShapeIsClosedAndFacesOutwards) {
             }
             for (const auto& vertex : mesh.Vertices())
                 EXPECT_LE(glm::length(vertex.position), 0.8661f);  // inside the unit box
+            // Closed: every edge between two places (corners repeat with other normals along
+            // seams and box edges) is crossed once each way, so no gap lets the eye in.
+            const auto place = [&](std::uint16_t index) {
+                const platform::MeshVertex& v = mesh.Vertices()[index];
+                const glm::ivec3 at = glm::round(v.position * 1e4f);
+                return std::tuple{at.x, at.y, at.z, static_cast<int>(v.cap)};
+            };
+            std::map<std::pair<decltype(place(0)), decltype(place(0))>, int> edges;
+            for (std::size_t i = 0; i < mesh.Indices().size(); i += 3)
+                for (std::size_t k = 0; k < 3; ++k)
+                    ++edges[{place(mesh.Indices()[i + k]), place(mesh.Indices()[i + (k + 1) % 3])}];
+            for (const auto& [edge, count] : edges) {
+                EXPECT_EQ(count, 1) << static_cast<int>(shape) << " has an edge used twice";
+                EXPECT_EQ(edges.count({edge.second, edge.first}), 1u)
+                    << static_cast<int>(shape) << " has an open edge";
+            }
         }
     }
 }
