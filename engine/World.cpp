@@ -344,16 +344,17 @@ StoredSettings& World::Settings() {
 
 int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     const int id = nextHookId_++;
-    hooks_.push_back({id, phase, std::make_unique<std::function<void()>>(std::move(hook))});
+    HooksOf(phase).push_back({id, std::make_unique<std::function<void()>>(std::move(hook))});
     return id;
 }
 
 void World::RemoveFrameHook(int id) {
-    for (auto& hook : hooks_)
-        if (hook.id == id) {
-            hook.removed = true;
-            hooksRemoved_ = true;
-        }
+    for (auto& phase : hooks_)
+        for (auto& hook : phase)
+            if (hook.id == id) {
+                hook.removed = true;
+                hooksRemoved_ = true;
+            }
     if (runningHooks_ == 0)
         DropRemovedHooks();
 }
@@ -361,7 +362,8 @@ void World::RemoveFrameHook(int id) {
 void World::DropRemovedHooks() {
     if (!hooksRemoved_)
         return;
-    std::erase_if(hooks_, [](const FrameHook& hook) { return hook.removed; });
+    for (auto& phase : hooks_)
+        std::erase_if(phase, [](const FrameHook& hook) { return hook.removed; });
     hooksRemoved_ = false;
 }
 
@@ -902,11 +904,12 @@ void World::JoinStepLists(Behaviour& behaviour) {
 
 void World::RunHooks(FramePhase phase) {
     ++runningHooks_;
-    const std::size_t count = hooks_.size();
+    std::vector<FrameHook>& hooks = HooksOf(phase);
+    const std::size_t count = hooks.size();
     for (std::size_t i = 0; i < count; ++i) {
-        if (hooks_[i].phase != phase || hooks_[i].removed)
+        if (hooks[i].removed)
             continue;
-        std::function<void()>& call = *hooks_[i].call;
+        std::function<void()>& call = *hooks[i].call;
         try {
             call();
         } catch (const std::exception& e) {

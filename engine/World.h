@@ -285,7 +285,6 @@ private:
     };
     struct FrameHook {
         int id;
-        FramePhase phase;
         // On the heap, so a running hook survives hooks added meanwhile; one removed is only
         // marked until no hook runs.
         std::unique_ptr<std::function<void()>> call;
@@ -384,6 +383,9 @@ private:
     // walk going on, if any).
     void JoinStepLists(Behaviour& behaviour);
     void RunHooks(FramePhase phase);
+    std::vector<FrameHook>& HooksOf(FramePhase phase) {
+        return hooks_[static_cast<std::size_t>(phase)];
+    }
     void DropRemovedHooks();
     void CarryOutDestructions();
     void RunSceneRequests();
@@ -446,7 +448,8 @@ private:
     std::vector<void*> serviceSlots_;  // by ServiceSlot, nullptr until made
     // Owns them with their slots, in order of making.
     std::vector<std::pair<std::size_t, std::shared_ptr<void>>> serviceOrder_;
-    std::vector<FrameHook> hooks_;
+    std::array<std::vector<FrameHook>, static_cast<std::size_t>(FramePhase::End) + 1>
+        hooks_;                  // per phase, in order of adding
     int runningHooks_ = 0;       // hook calls under way
     bool hooksRemoved_ = false;  // some hook is marked removed
     int nextHookId_ = 1;
