@@ -578,6 +578,11 @@ void World::RefreshOrder() {
     joining_.clear();
     for (auto& list : stepLists_)
         list.clear();
+    // Whatever moved before is sorted with everything else now (a change of drawing counts the
+    // order again without a change of structure).
+    reorderedBehaviours_.clear();
+    movedBlocks_.clear();
+    movesTangled_ = false;
     ++orderCount_;
     std::uint64_t key = 0;
     VisitObjects(true, [&](SceneObject& object) {
