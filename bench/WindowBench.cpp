@@ -79,9 +79,15 @@ public:
     double Frame() {
         const auto start = std::chrono::steady_clock::now();
         world_->Step();
+        const auto stepped = std::chrono::steady_clock::now();
         window_->Present();
+        stepSeconds_ = std::chrono::duration<double>(stepped - start).count();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // Of the last frame, the seconds of its step: the main thread's work of the game's update
+    // and of the drawing calls. The rest of the frame was the wait to show it, while Mesa's
+    // threads rasterised it and the picture went to the display.
+    double StepSeconds() const { return stepSeconds_; }
     void FramesUntil(const std::function<bool()>& done, int most) {
         for (int i = 0; i < most && !done(); ++i)
             Frame();
@@ -105,22 +111,27 @@ private:
     std::unique_ptr<platform::GameWindow> window_;
     std::unique_ptr<engine::World> world_;
     double firstFrameMs_ = 0;
+    double stepSeconds_ = 0;
 };
 
-// Times each iteration as one frame of the window and reports the percentiles. With
+// Times each iteration as one frame of the window and reports the percentiles, and those of
+// the frames' steps (`step_ms_...`; the rest of a frame is the wait to show it). With
 // FUZZBOLT_BENCH_SCREENSHOTS naming a folder, the frame after the last is written there as
 // `<screen>.png`, to see what was measured.
 void MeasureFrames(benchmark::State& state, WindowedPlay& play, const std::string& screen) {
-    platform::FrameTimes times;
+    platform::FrameTimes times, steps;
     for (auto _ : state) {
         const double took = play.Frame();
         state.SetIterationTime(took);
         times.Add(took * 1000.0);
+        steps.Add(play.StepSeconds() * 1000.0);
     }
     state.counters["first_frame_ms"] = play.FirstFrameMs();
     state.counters["p50_ms"] = times.Percentile(0.5);
     state.counters["p95_ms"] = times.Percentile(0.95);
     state.counters["p99_ms"] = times.Percentile(0.99);
+    state.counters["step_ms_p50"] = steps.Percentile(0.5);
+    state.counters["step_ms_p95"] = steps.Percentile(0.95);
     state.SetLabel(times.Report());
     if (const char* folder = std::getenv("FUZZBOLT_BENCH_SCREENSHOTS"))
         play.Screenshot(std::filesystem::path(folder) / (screen + ".png"));

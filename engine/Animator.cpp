@@ -124,7 +124,7 @@ void Animator::Unsettle() {
 
 void Animator::Start() {
     behaviours_.clear();
-    timedTransitions_.clear();
+    plans_.clear();
     current_ = -1;
     time_ = 0;
     fresh_ = false;
@@ -136,12 +136,17 @@ void Animator::Start() {
         for (const StateBehaviourRecipe& recipe : state.behaviours)
             if (auto made = recipe())
                 own.push_back(std::move(made));
-        auto& timed = timedTransitions_.emplace_back();
+        auto& plan = plans_.emplace_back();
+        plan.clip = state.clip.get();
+        plan.length = plan.clip ? static_cast<double>(plan.clip->Length()) : 0.0;
+        plan.speed = state.speed;
+        plan.looping = plan.clip && plan.clip->IsLooping();
+        plan.told = !own.empty();
         const auto add = [&](const AnimatorTransition& transition, bool fromAnyState) {
             if (!transition.exitTime)
                 return;
-            timed.list.push_back({&transition, fromAnyState});
-            timed.soonest = std::min(timed.soonest, *transition.exitTime);
+            plan.list.push_back({&transition, fromAnyState});
+            plan.soonest = std::min(plan.soonest, *transition.exitTime);
         };
         for (const AnimatorTransition& transition : controller_->AnyStateTransitions())
             add(transition, true);
@@ -291,18 +296,14 @@ void Animator::SetSpeed(float speed) {
 bool Animator::AdvanceAtRest(double seconds) {
     // What PickTransition and Advance would find, looked up without doing either: no exit time
     // reached, no state behaviour to tell, and a frame ending before the next key frame.
-    const auto state = static_cast<std::size_t>(current_);
-    const TimedTransitions& timed = timedTransitions_[state];
-    if ((!timed.list.empty() && !(ExactNormalizedTime() < timed.soonest)) ||
-        !behaviours_[state].empty())
+    const StatePlan& state = plans_[static_cast<std::size_t>(current_)];
+    if (state.told || (!state.list.empty() && !(ExactNormalizedTime() < state.soonest)))
         return false;
-    const AnimatorState& playing = controller_->States()[state];
-    if (const AnimationClip* clip = playing.clip.get()) {
-        double time = time_ + seconds * playing.speed;
-        const double length = clip->Length();
-        const bool ends = !clip->IsLooping() && time >= length;
+    if (state.clip) {
+        double time = time_ + seconds * state.speed;
+        const bool ends = !state.looping && time >= state.length;
         if (ends)
-            time = length;
+            time = state.length;
         if (time >= nextKey_)
             return false;
         time_ = time;
@@ -311,7 +312,7 @@ bool Animator::AdvanceAtRest(double seconds) {
     }
     // The time has stopped as well (at the end of the clip, where the normalised time stays 1):
     // nothing changes any more until something wakes the animator.
-    if (!keepAwake_ && (timed.list.empty() || ExactNormalizedTime() < timed.soonest))
+    if (!keepAwake_ && (state.list.empty() || ExactNormalizedTime() < state.soonest))
         FallAsleep();
     return true;
 }
@@ -348,7 +349,7 @@ const AnimatorTransition* Animator::PickTransition() const {
     // Settled: nothing but time has changed since the last look found no way out, so only a
     // transition waiting for its exit time can open now.
     if (settled_) {
-        const TimedTransitions& timedOut = timedTransitions_[static_cast<std::size_t>(current_)];
+        const StatePlan& timedOut = plans_[static_cast<std::size_t>(current_)];
         // None has reached its exit time yet (a state that has not played an update has reached
         // none), which is what most frames find.
         if (timedOut.list.empty() || fresh_ || ExactNormalizedTime() < timedOut.soonest)

@@ -120,6 +120,7 @@ private:
     // says true, falling asleep once the time has stopped too; false, changing nothing, when
     // the frame needs the full update.
     bool AdvanceAtRest(double seconds);
+    // Leaves the frame's updates until a change of parameter or state (Unsettle) or OnEnable.
     void FallAsleep();
     // Notes that a parameter or the state changed, waking the animator when it sleeps.
     void Unsettle();
@@ -147,13 +148,19 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<AnimatorValue> values_;                                     // per parameter
     std::vector<std::vector<std::unique_ptr<StateBehaviour>>> behaviours_;  // per state
-    // Per state, in the order PickTransition checks them: the only transitions that can open
-    // while the animator is settled, none of them before the normalised time `soonest`.
-    struct TimedTransitions {
+    // Per state, what a frame at rest looks at, kept together. The timed transitions, in the
+    // order PickTransition checks them, are the only ones that can open while the animator is
+    // settled, none of them before the normalised time `soonest`.
+    struct StatePlan {
         std::vector<TimedTransition> list;
         float soonest = std::numeric_limits<float>::infinity();
+        const AnimationClip* clip = nullptr;
+        double length = 0;  // the clip's
+        float speed = 1;    // the state's
+        bool looping = false;
+        bool told = false;  // it has state behaviours to tell of every update
     };
-    std::vector<TimedTransitions> timedTransitions_;
+    std::vector<StatePlan> plans_;
     int current_ = -1;
     double time_ = 0;     // clip seconds since entering, growing over loops
     bool fresh_ = false;  // entered since the last advance: keys at the start time fire

@@ -60,7 +60,8 @@ public:
     // Calls visit for each solid collider on a layer meeting the given one whose bounding ball
     // may lie within reach of the center (a superset of those that do), in order of enabling:
     // what a mover on that layer may run into there. One may have stopped taking part since
-    // (a destruction requested this frame), so check IsLive.
+    // (a destruction requested this frame), so check IsLive. Visit only reads: it neither asks
+    // physics again nor switches colliders on or off.
     template <class Visit>
     void ForEachSolidNear(int layer, const glm::vec3& center, float reach, Visit&& visit) const {
         const ColliderGrid::Bits* mask = SolidMask(layer);

@@ -11,7 +11,7 @@ namespace {
 // How finely the round shapes are cut at each detail. Spheres and capsules are rings of corners
 // from pole to pole at even steps of latitude, each ring with as many corners as its girth
 // needs: corners lie about evenly apart all over, rather than crowding at the poles, so the
-// outline stays as round from every side with far fewer triangles. A capsule's middle ring is
+// outline stays as round from every side with fewer triangles. A capsule's middle ring is
 // its equator, where the caps part.
 struct Facets {
     std::vector<int> sphereRings;   // corners of each ring, pole to pole
@@ -21,8 +21,8 @@ struct Facets {
 
 // By MeshGeometry::Detail.
 const std::array<Facets, 4> kFacets{{
-    {{1, 6, 10, 10, 6, 1}, {1, 5, 10, 12, 10, 5, 1}, 12},
-    {{1, 5, 8, 5, 1}, {1, 5, 8, 5, 1}, 8},
+    {{1, 8, 12, 12, 8, 1}, {1, 6, 10, 12, 10, 6, 1}, 12},
+    {{1, 6, 8, 6, 1}, {1, 6, 8, 6, 1}, 8},
     {{1, 6, 6, 1}, {1, 6, 1}, 6},
     {{1, 4, 1}, {1, 4, 1}, 6},
 }};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/Mesh.h"
@@ -153,6 +154,29 @@ std::vector<std::uint16_t> PlacesOf(const MeshGeometry& mesh) {
     return places;
 }
 
+// For each triangle's edges in turn (its first corner to its second, second to third, third to
+// first), the triangle on the other side; the triangle count for an edge of an open shape (a
+// quad) with none.
+std::vector<std::uint16_t> NeighboursOf(const MeshGeometry& mesh) {
+    const std::vector<std::uint16_t> places = PlacesOf(mesh);
+    const std::vector<std::uint16_t>& indices = mesh.Indices();
+    const auto edge = [&](std::size_t i) {
+        const std::size_t next = i - i % 3 + (i + 1) % 3;
+        return std::pair{places[indices[i]], places[indices[next]]};
+    };
+    std::map<std::pair<std::uint16_t, std::uint16_t>, std::uint16_t> triangleOf;
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        triangleOf[edge(i)] = static_cast<std::uint16_t>(i / 3);
+    std::vector<std::uint16_t> neighbours(indices.size(),
+                                          static_cast<std::uint16_t>(indices.size() / 3));
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const auto [from, to] = edge(i);
+        if (const auto across = triangleOf.find({to, from}); across != triangleOf.end())
+            neighbours[i] = across->second;
+    }
+    return neighbours;
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer()
@@ -166,7 +190,7 @@ WorldRenderer::WorldRenderer()
         for (std::size_t detail = 0; detail < kDetailCount; ++detail) {
             meshes_[shape][detail] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(shape),
                                                       static_cast<MeshGeometry::Detail>(detail));
-            places_[shape][detail] = PlacesOf(meshes_[shape][detail]);
+            neighbours_[shape][detail] = NeighboursOf(meshes_[shape][detail]);
         }
 }
 
@@ -190,7 +214,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     const auto shape = static_cast<std::size_t>(instance.shape);
     const std::size_t detail = DetailFor(instance, scale, eye, focalPixels);
     const MeshGeometry& mesh = meshes_[shape][detail];
-    const std::vector<std::uint16_t>& places = places_[shape][detail];
+    const std::vector<std::uint16_t>& neighbours = neighbours_[shape][detail];
     // Capsule ends stay round: the half-spheres squash to the thin side and move apart to the
     // full length.
     const float k = std::min(1.f, std::min(scale.x, scale.z) / std::max(scale.y, 1e-4f));
@@ -232,24 +256,22 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
                                                      f.r, f.g, f.b, instance.lumin});
     };
     const std::vector<std::uint16_t>& indices = mesh.Indices();
-    seen_.assign(vertices.size(), 0);
+    // One more, never facing: the other side of an open shape's edge.
+    facing_.assign(indices.size() / 3 + 1, 0);
     Keep(
         solid, kSolidStride, indices,
-        [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-            if (!facesEye(corners_, a, b, c))
-                return false;
-            seen_[places[a]] = seen_[places[b]] = seen_[places[c]] = 1;
-            return true;
+        [&](std::size_t triangle, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+            facing_[triangle] = facesEye(corners_, a, b, c) ? 1 : 0;
+            return facing_[triangle] != 0;
         },
         solidCorner);
     if (!outlined)
         return;
     // The outline shows only where the grown copy's back reaches out past the shape's rim, and
-    // the back triangles along the rim, those with two corners on it, draw all of that band. A
-    // back triangle with no corner on a triangle facing the eye lies wholly behind the shape,
-    // and one that touches the rim at one corner only adds a sliver that its neighbours along
-    // the rim draw already: either would cost the software renderer a triangle only to be turned
-    // away by depth.
+    // the back triangles along the rim, those with an edge on it, draw all of that band. Any
+    // other back triangle lies behind the shape or adds no more than a sliver that its
+    // neighbours along the rim draw already: it would cost the software renderer a triangle
+    // only to be turned away by depth.
     const glm::vec4& o = instance.outlineColor;
     const auto outlineCorner = [&](std::uint32_t i) {
         const glm::vec3& at = grown_[i];
@@ -257,10 +279,12 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     };
     Keep(
         outlines_, kOutlineStride, indices,
-        [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        [&](std::size_t triangle, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+            const std::size_t first = triangle * 3;
             return !(spans && std::abs(vertices[a].normal[thinnest]) > 0.9f) &&
                    !facesEye(grown_, a, b, c) &&
-                   seen_[places[a]] + seen_[places[b]] + seen_[places[c]] >= 2;
+                   (facing_[neighbours[first]] | facing_[neighbours[first + 1]] |
+                    facing_[neighbours[first + 2]]);
         },
         outlineCorner);
 }
@@ -280,7 +304,7 @@ void WorldRenderer::Keep(Pass& pass, std::size_t stride, const std::vector<std::
     };
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (kept(a, b, c))
+        if (kept(i / 3, a, b, c))
             pass.indices.insert(pass.indices.end(), {sent(a), sent(b), sent(c)});
     }
 }

@@ -49,8 +49,8 @@ private:
         std::vector<float> vertices;
         std::vector<std::uint32_t> indices;
     };
-    // Appends to the pass the triangles of `indices` that `kept(a, b, c)` keeps, and the
-    // corners they use, once each, by `corner(i)` in the order they are first used.
+    // Appends to the pass the triangles of `indices` that `kept(triangle, a, b, c)` keeps, and
+    // the corners they use, once each, by `corner(i)` in the order they are first used.
     template <class Kept, class Corner>
     void Keep(Pass& pass, std::size_t stride, const std::vector<std::uint16_t>& indices, Kept kept,
               Corner corner);
@@ -68,11 +68,11 @@ private:
     Pass outlines_;
     // By shape and detail.
     std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
-    // For each mesh vertex, the first vertex of its mesh at the same place (seams, poles and box
-    // edges repeat corners with other normals), by shape and detail.
-    std::array<std::array<std::vector<std::uint16_t>, kDetailCount>, kShapeCount> places_;
-    // Of the instance being added, by place: whether a triangle facing the eye touches it.
-    std::vector<std::uint8_t> seen_;
+    // For each triangle's three edges, the triangle across it (seams, poles and box edges repeat
+    // corners with other normals: edges meet by place), by shape and detail.
+    std::array<std::array<std::vector<std::uint16_t>, kDetailCount>, kShapeCount> neighbours_;
+    // Of the instance being added, by triangle: whether it faces the eye.
+    std::vector<std::uint8_t> facing_;
     // The corners of the instance being added, in world space, their normals, and the corners
     // grown by its outline.
     std::vector<glm::vec3> corners_;
