@@ -507,32 +507,45 @@ void World::DestroyNow(Behaviour& behaviour) {
 }
 
 void World::DetachFromScene(SceneObject& object) {
-    Scene& scene = *object.scene_;
-    auto& siblings = object.parent_ ? object.parent_->children_ : scene.roots_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
-    std::vector<SceneObject*> subtree;
-    PreOrder(object, subtree);
-    for (SceneObject* each : subtree)
+    SceneObject* const one[] = {&object};
+    DetachFromScene(*object.scene_, one);
+}
+
+void World::DetachFromScene(Scene& scene, std::span<SceneObject* const> tops) {
+    // Every object of the subtrees, one subtree after the other, each in pre-order.
+    std::vector<SceneObject*> subtrees;
+    subtrees.reserve(tops.size() == 1 ? 16 : scene.objects_.size());
+    std::vector<std::size_t> ends;
+    for (SceneObject* top : tops) {
+        auto& siblings = top->parent_ ? top->parent_->children_ : scene.roots_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), top), siblings.end());
+        PreOrder(*top, subtrees);
+        ends.push_back(subtrees.size());
+    }
+    for (SceneObject* each : subtrees)
         for (Behaviour* component : each->Components())
             component->StopAllRoutines();
-    // Taken out of the scene in one pass over its objects (a whole scene unloads in time linear
-    // in its size), the others keeping their order ...
-    for (std::size_t i = 0; i < subtree.size(); ++i)
-        subtree[i]->detachRank_ = i;
-    std::vector<std::unique_ptr<SceneObject>> doomed;
+    // Deleted subtree by subtree, each deepest first, so no object outlives its parent: each is
+    // ranked by its turn ...
+    std::size_t begin = 0;
+    for (const std::size_t end : ends) {
+        for (std::size_t i = begin; i < end; ++i)
+            subtrees[i]->detachRank_ = begin + (end - 1 - i);
+        begin = end;
+    }
+    // ... and taken out of the scene in one pass over its objects (a whole scene unloads in time
+    // linear in its size), the others keeping their order.
+    std::vector<std::unique_ptr<SceneObject>> doomed(subtrees.size());
     auto kept = scene.objects_.begin();
     for (auto& each : scene.objects_) {
         if (each->detachRank_ != SceneObject::kNotDetaching)
-            doomed.push_back(std::move(each));
+            doomed[each->detachRank_] = std::move(each);
         else
             *kept++ = std::move(each);
     }
     scene.objects_.erase(kept, scene.objects_.end());
-    // ... and deleted deepest first, so no object outlives its parent.
-    std::sort(doomed.begin(), doomed.end(),
-              [](const auto& a, const auto& b) { return a->detachRank_ > b->detachRank_; });
     // One the scene did not own is left as it was, unmarked.
-    for (SceneObject* each : subtree)
+    for (SceneObject* each : subtrees)
         each->detachRank_ = SceneObject::kNotDetaching;
     StructureChanged();
     doomed.clear();
@@ -567,6 +580,11 @@ void World::RefreshOrder() {
     joining_.clear();
     for (auto& list : stepLists_)
         list.clear();
+    // Whatever moved before is sorted with everything else now (a change of drawing counts the
+    // order again without a change of structure).
+    reorderedBehaviours_.clear();
+    movedBlocks_.clear();
+    movesTangled_ = false;
     ++orderCount_;
     std::uint64_t key = 0;
     VisitObjects(true, [&](SceneObject& object) {
@@ -1009,8 +1027,7 @@ void World::UnloadNow(Scene& scene, bool raiseEvent) {
         const std::vector<SceneObject*> roots = scene.roots_;
         for (SceneObject* root : roots)
             RunDestroyHooks(*root);
-        for (SceneObject* root : roots)
-            DetachFromScene(*root);
+        DetachFromScene(scene, roots);
     }
     scene.loaded_ = false;
     auto owned = std::find_if(scenes_.begin(), scenes_.end(),

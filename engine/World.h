@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,8 @@ private:
     static void Guarded(const Behaviour& behaviour, Call&& call);
     static void ReportFailure(const Behaviour& behaviour, const char* what);
     void DetachFromScene(SceneObject& object);
+    // Takes subtrees of a scene out of it and deletes them, one after the other.
+    void DetachFromScene(Scene& scene, std::span<SceneObject* const> tops);
     void MoveToScene(SceneObject& object, Scene& scene);
 
     // Frame plumbing.

@@ -513,6 +513,19 @@ TEST(Lifecycle, AMovedSubtreeStepsWhereAFullCountPutsIt) {
              };
              stage.Step(2);
          }},
+        {"a move, then a change of drawing that counts the order again before the next step",
+         [](Stage& stage) {
+             stage.Add("a");
+             SceneObject& shooter = stage.Add("shooter");
+             stage.Add("shot", &shooter);
+             stage.Add("c");
+             stage.Add("d");
+             stage.Step();
+             stage.Move("shot", nullptr);
+             stage.GetWorld().SetDrawn(false);
+             stage.GetWorld().SetDrawn(true);
+             stage.Step(2);
+         }},
         {"between parents, forwards and backwards, outside and inside frames",
          [](Stage& stage) {
              SceneObject& a = stage.Add("a");
