@@ -35,7 +35,7 @@ bool Reaches(WorldShape& moved, const WorldShape& start, const glm::vec3& offset
         return false;
     moved.a = start.a + offset;
     moved.b = start.b + offset;
-    separation = Separate(moved, obstacle);
+    separation = Separate(moved, obstacle, /*withPoint=*/false);
     return separation.distance < -kSkin;
 }
 
