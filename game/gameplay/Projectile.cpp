@@ -36,7 +36,9 @@ float Projectile::Move() {
         const float dist = Dist();
         progress = dist > 0.f ? std::min(progress + speed / dist * frameTime, 1.f) : 1.f;
     }
-    if (trajectory)
+    // Where a shot is on its way only shows in the picture (the fight reads its ends and its
+    // progress), so a world nobody draws places it only where it lands.
+    if (trajectory && (progress >= 1.f || GetWorld().IsDrawn()))
         trajectory->DoMove(startPos, destination, progress);
     return progress;
 }
