@@ -29,7 +29,8 @@ float Projectile::Move() {
     // A dead target leaves the shot flying to where it last was.
     if (target && target->state != Champion::State::DEAD)
         destination = target->GetTransform().Position() + offset;
-    const float frameTime = GetWorld().GetTime().DeltaTime();
+    engine::World& world = GetWorld();
+    const float frameTime = world.GetTime().DeltaTime();
     if (fixedFlyTime) {
         progress += frameTime / flyTime;
     } else {
@@ -38,7 +39,7 @@ float Projectile::Move() {
     }
     // Where a shot is on its way only shows in the picture (the fight reads its ends and its
     // progress), so a world nobody draws places it only where it lands.
-    if (trajectory && (progress >= 1.f || GetWorld().IsDrawn()))
+    if (trajectory && (progress >= 1.f || world.IsDrawn()))
         trajectory->DoMove(startPos, destination, progress);
     return progress;
 }
