@@ -108,6 +108,7 @@ void Animator::OnDisable() {
 
 void Animator::KeepAwake(bool awake) {
     keepAwake_ = awake;
+    PlanRest();
     if (awake && asleep_) {
         asleep_ = false;
         GetWorld().GetService<System>().Rejoin(*this, place_);
@@ -116,6 +117,7 @@ void Animator::KeepAwake(bool awake) {
 
 void Animator::Unsettle() {
     settled_ = false;
+    restUntil_ = -std::numeric_limits<double>::infinity();
     if (!asleep_)
         return;
     asleep_ = false;
@@ -128,6 +130,7 @@ void Animator::Start() {
     current_ = -1;
     time_ = 0;
     fresh_ = false;
+    restUntil_ = -std::numeric_limits<double>::infinity();
     pending_.reset();
     if (!controller_)
         return;
@@ -152,6 +155,12 @@ void Animator::Start() {
             add(transition, true);
         for (const AnimatorTransition& transition : state.transitions)
             add(transition, false);
+        // A hair below soonest times the length, far more than the roundings of the product and
+        // of the division ExactNormalizedTime makes, so a time below it is short of soonest.
+        if (!(plan.soonest > 0))
+            plan.soonestBound = -std::numeric_limits<double>::infinity();
+        else if (plan.length > 0 && std::isfinite(plan.soonest))
+            plan.soonestBound = static_cast<double>(plan.soonest) * plan.length * (1 - 1e-9);
     }
     if (controller_->DefaultState() >= 0)
         ChangeState(controller_->DefaultState(), 0);
@@ -322,15 +331,28 @@ void Animator::FallAsleep() {
     GetWorld().GetService<System>().Remove(*this);
 }
 
-void Animator::Update(float frameSeconds) {
-    const double seconds = static_cast<double>(frameSeconds) * speed_;
-    if (!(seconds > 0))
-        return;
+void Animator::UpdateWith(double seconds) {
     // Only an animator in a state settles.
-    if (settled_ && !fresh_ && AdvanceAtRest(seconds))
-        return;
-    if (CurrentState())
+    if (!(settled_ && !fresh_ && AdvanceAtRest(seconds)) && CurrentState())
         UpdateFully(seconds);
+    PlanRest();
+}
+
+void Animator::PlanRest() {
+    restUntil_ = -std::numeric_limits<double>::infinity();
+    if (!settled_ || fresh_ || current_ < 0 || keepAwake_)
+        return;
+    const StatePlan& state = plans_[static_cast<std::size_t>(current_)];
+    // A time going backwards could be past an exit time it started short of.
+    if (state.told || !state.clip || !(state.length > 0) || !(state.speed >= 0))
+        return;
+    double until = nextKey_;
+    if (!state.looping)
+        until = std::min(until, state.length);
+    if (!state.list.empty())
+        until = std::min(until, state.soonestBound);
+    restUntil_ = until;
+    restSpeed_ = state.speed;
 }
 
 void Animator::UpdateFully(double seconds) {

@@ -89,7 +89,8 @@ public:
     // Whether it is asleep, left out of the frame's updates until something wakes it.
     bool IsAsleep() const { return asleep_; }
     // Keeps it out of sleep (or lets it sleep again): an animator kept awake updates every
-    // frame, which shows that sleeping changes nothing.
+    // frame and looks at its whole state in each, which shows that sleeping and the quick frames
+    // at rest change nothing.
     void KeepAwake(bool awake);
 
     // Steps the animators of a world once per frame.
@@ -113,7 +114,23 @@ private:
     using NameSet = std::set<std::string, std::less<>>;
 
     friend class FrameStepper<Animator>;
-    void Update(float frameSeconds);
+    // Most frames of an animator at rest only add to its time: those take no call.
+    void Update(float frameSeconds) {
+        const double seconds = static_cast<double>(frameSeconds) * speed_;
+        if (!(seconds > 0))
+            return;
+        // The same sum as AdvanceAtRest's, so the time is to the bit what that would make it.
+        const double time = time_ + seconds * restSpeed_;
+        if (time < restUntil_) {
+            time_ = time;
+            return;
+        }
+        UpdateWith(seconds);
+    }
+    // The update of a frame that may need more than its time advancing.
+    void UpdateWith(double seconds);
+    // Works out restUntil_ for the state the animator is now in.
+    void PlanRest();
     // The update of a frame that may take a transition or fire keys.
     void UpdateFully(double seconds);
     // A frame of a settled animator in which nothing but its time can change: advances it and
@@ -154,6 +171,8 @@ private:
     struct StatePlan {
         std::vector<TimedTransition> list;
         float soonest = std::numeric_limits<float>::infinity();
+        // A play time below which the normalised time is surely short of `soonest`.
+        double soonestBound = std::numeric_limits<double>::infinity();
         const AnimationClip* clip = nullptr;
         double length = 0;  // the clip's
         float speed = 1;    // the state's
@@ -166,6 +185,11 @@ private:
     bool fresh_ = false;  // entered since the last advance: keys at the start time fire
     // Play time of the clip's next key frame after time_; a frame that ends before it fires none.
     double nextKey_ = 0;
+    // While settled: a frame whose time ends below this play time passes no key, reaches no exit
+    // time and no end of the clip, and tells no state behaviour, so it only advances the time
+    // (by the state's speed); minus infinity when a frame needs AdvanceAtRest or more.
+    double restUntil_ = -std::numeric_limits<double>::infinity();
+    double restSpeed_ = 1;
     mutable bool settled_ = false;  // no transition held, and no parameter or state changed since
     std::uint64_t generation_ = 0;  // counts state entries, so loops notice a switch
     std::optional<PendingPlay> pending_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/BlockPool.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -33,6 +34,13 @@ class World;
 class Behaviour : public Object {
 public:
     ~Behaviour() override;
+
+    // Made and deleted by the hundred as champions and shots come and go; a deleted behaviour
+    // gives back the size of its own type.
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        BlockPool::Give(block, size);
+    }
 
     // The scene object this behaviour is attached to.
     SceneObject& GetSceneObject() const { return *owner_; }

@@ -50,8 +50,9 @@ struct Separation {
     glm::vec3 point{0.f};  // where they touch (or come closest)
 };
 
-// The signed separation of two world shapes.
-Separation Separate(const WorldShape& first, const WorldShape& second);
+// The signed separation of two world shapes. Without the point, two rounded shapes leave it at
+// zero (the rest is the same to the bit): a mover pushed out needs only the way and the depth.
+Separation Separate(const WorldShape& first, const WorldShape& second, bool withPoint = true);
 // False when a ball (center, reach) is surely farther than the margin from the shape.
 inline bool MayTouch(const glm::vec3& center, float reach, const WorldShape& second, float margin) {
     const float sum = reach + second.reach + margin;
@@ -204,6 +205,7 @@ private:
         glm::vec3 offset{0.f};    // from the object's position to the capsule's middle
         glm::vec3 halfAxis{0.f};  // from the middle to the end of the segment
         bool valid = false;
+        bool everyTurnAboutY = false;  // the same for every turn about the y axis
     };
     Frame MakeFrame(const glm::quat& rotation, const glm::vec3& scale) const;
     void SettingChanged() {

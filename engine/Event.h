@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/BlockPool.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 
@@ -18,6 +19,9 @@
 #include <vector>
 
 namespace engine {
+
+template <class...>
+class Event;
 
 // Who a member-function listener is: the object, the member function and its type. Code removes
 // exactly what it added by building the same id again, and message routing compares ids too.
@@ -45,6 +49,9 @@ public:
     }
 
 private:
+    template <class...>
+    friend class Event;
+
     const void* object_ = nullptr;
     const std::type_info* type_ = nullptr;
     unsigned char method_[kMethodBytes] = {};
@@ -127,7 +134,9 @@ public:
 
 private:
     struct Entry {
-        std::function<void(const Args&...)> call;
+        std::function<void(const Args&...)> call;  // a callable listener
+        // A member listener is called through its id, so adding one puts nothing on the heap.
+        void (*member)(const ListenerId& id, const Args&... args) = nullptr;
         // Set when the listener object is an engine object; the call is skipped once it is gone.
         std::shared_ptr<detail::Life> life;
         ListenerId id;
@@ -140,6 +149,8 @@ private:
 
     template <class T, class Method>
     static Entry MakeMemberEntry(T* object, Method method, bool editor);
+    template <class Class, class Method>
+    static void CallMember(const ListenerId& id, const Args&... args);
     template <class F>
     static Entry MakeCallableEntry(F&& callable, bool editor);
     // The list to change: the current one when no raise is reading it, else a copy that becomes
@@ -196,7 +207,10 @@ void Event<Args...>::Raise(const Args&... args) {
         if (!entry.Alive())
             continue;
         try {
-            entry.call(args...);
+            if (entry.member)
+                entry.member(entry.id, args...);
+            else
+                entry.call(args...);
         } catch (const std::exception& error) {
             Log::ErrorF("Event listener failed: {}", error.what());
         } catch (...) {
@@ -325,13 +339,23 @@ template <class... Args>
 template <class T, class Method>
 typename Event<Args...>::Entry Event<Args...>::MakeMemberEntry(T* object, Method method,
                                                                bool editor) {
+    using Class = std::remove_pointer_t<decltype(detail::MemberClassOf(method))>;
     Entry entry;
-    entry.call = [object, method](const Args&... args) { std::invoke(method, object, args...); };
+    entry.member = &CallMember<Class, Method>;
     if constexpr (detail::HasLifeToken<T>)
         entry.life = object->LifeToken();
     entry.id = ListenerId::Of(object, method);
     entry.editor = editor;
     return entry;
+}
+
+template <class... Args>
+template <class Class, class Method>
+void Event<Args...>::CallMember(const ListenerId& id, const Args&... args) {
+    Method method;
+    std::memcpy(&method, id.method_, sizeof(Method));
+    // The id holds the object as seen through the method's own class.
+    std::invoke(method, const_cast<Class*>(static_cast<const Class*>(id.object_)), args...);
 }
 
 template <class... Args>
@@ -347,7 +371,8 @@ template <class... Args>
 typename Event<Args...>::List& Event<Args...>::Writable() {
     // Single-threaded: a count of one means no raise is walking this list right now.
     if (!listeners_ || listeners_.use_count() != 1)
-        listeners_ = listeners_ ? std::make_shared<List>(*listeners_) : std::make_shared<List>();
+        listeners_ = listeners_ ? std::allocate_shared<List>(PoolAllocator<List>(), *listeners_)
+                                : std::allocate_shared<List>(PoolAllocator<List>());
     // Listeners of deleted objects are swept out now and then, not on every change, so adding
     // stays cheap on long lists.
     if (listeners_->size() >= sweepAt_) {

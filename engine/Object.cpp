@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "engine/BlockPool.h"
+
 namespace engine {
 namespace {
 std::atomic<std::uint64_t> nextInstanceId{1};
@@ -18,7 +20,9 @@ std::string TypeName(const std::type_info& type) {
     return name;
 }
 
-Object::Object() : id_(nextInstanceId++), life_(std::make_shared<detail::Life>()) {
+Object::Object()
+    : id_(nextInstanceId++),
+      life_(std::allocate_shared<detail::Life>(PoolAllocator<detail::Life>())) {
     life_->object = this;
 }
 

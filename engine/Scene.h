@@ -4,12 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/BlockPool.h"
 #include "engine/Object.h"
 
 namespace engine {
 
 class SceneObject;
 class World;
+
+// Scene objects in order (a scene's roots, an object's children); short lists come from the pool.
+using ObjectList = std::vector<SceneObject*, PoolAllocator<SceneObject*>>;
 
 // A loaded scene: it owns its scene objects. Scenes are made by the world's scene manager.
 class Scene : public Object {
@@ -22,7 +26,7 @@ public:
     // True from the end of its build until it is unloaded.
     bool IsLoaded() const { return loaded_; }
     // The root objects in order.
-    const std::vector<SceneObject*>& Roots() const { return roots_; }
+    const ObjectList& Roots() const { return roots_; }
     // How many objects the scene owns.
     std::size_t ObjectCount() const { return objects_.size(); }
     // A root object by name, or nullptr.
@@ -36,7 +40,7 @@ private:
     int buildIndex_;
     bool loaded_ = false;
     std::vector<std::unique_ptr<SceneObject>> objects_;  // in creation order
-    std::vector<SceneObject*> roots_;
+    ObjectList roots_;
 };
 
 }  // namespace engine

@@ -116,6 +116,9 @@ void SceneObject::Attach(std::unique_ptr<Behaviour> component) {
     attached.owner_ = this;
     attached.transform_ = &transform_;
     attached.destroying_ = destroying_;
+    // Most objects carry a few behaviours: room for them at once, not one growth each.
+    if (components_.capacity() == 0)
+        components_.reserve(kFewComponents);
     components_.push_back(std::move(component));
     ++componentsVersion_;
     world_.StructureChanged();

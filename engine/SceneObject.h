@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/BlockPool.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -56,6 +58,12 @@ public:
     SceneObject(World& world, Scene& scene, std::string name);
     ~SceneObject() override;
 
+    // Made and deleted by the hundred as champions and shots come and go.
+    static void* operator new(std::size_t size) { return BlockPool::Take(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        BlockPool::Give(block, size);
+    }
+
     World& GetWorld() const { return world_; }
     // The scene this object belongs to (its root's scene).
     Scene& GetScene() const { return *scene_; }
@@ -72,7 +80,7 @@ public:
     // The parent, or nullptr for a root object.
     SceneObject* Parent() const { return parent_; }
     // Children in order.
-    const std::vector<SceneObject*>& Children() const { return children_; }
+    const ObjectList& Children() const { return children_; }
     // Moves the object under a new parent (nullptr: to the root of the parent's scene).
     // With keepWorldPose the world position, rotation and scale stay as they are.
     void SetParent(SceneObject* parent, bool keepWorldPose = true);
@@ -170,6 +178,9 @@ private:
     }
 
     static constexpr std::size_t kNotDetaching = ~std::size_t{0};
+    // The room an object's first behaviour or child makes for its kind.
+    static constexpr std::size_t kFewComponents = 4;
+    static constexpr std::size_t kFewChildren = 4;
 
     World& world_;
     Scene* scene_;
@@ -177,8 +188,11 @@ private:
     bool activeSelf_ = true;
     bool destroying_ = false;
     SceneObject* parent_ = nullptr;
-    std::vector<SceneObject*> children_;
-    std::vector<std::unique_ptr<Behaviour>> components_;
+    ObjectList children_;
+    // In order of attachment; a few of them at a time come from the pool.
+    using ComponentList =
+        std::vector<std::unique_ptr<Behaviour>, PoolAllocator<std::unique_ptr<Behaviour>>>;
+    ComponentList components_;
     std::uint64_t componentsVersion_ = 0;
     // Its place in the pre-order of a subtree the world is deleting; kNotDetaching otherwise.
     std::size_t detachRank_ = kNotDetaching;
@@ -188,7 +202,7 @@ private:
 // (clang 14 cannot compile the standard library's views).
 class SceneObject::ComponentView {
 public:
-    using Owned = std::vector<std::unique_ptr<Behaviour>>;
+    using Owned = ComponentList;
 
     class Iterator {
     public:

@@ -14,6 +14,12 @@ namespace {
 // one-second tween on a 60 fps clock ends on frame 60 and not one frame late.
 constexpr double kTimeEpsilon = 1e-5;
 
+// A clock safely short of the one at which `time + kTimeEpsilon < end` stops holding: the margin
+// dwarfs the roundings of the sums PlayTo makes, so below it PlayTo would surely still wait.
+double QuietBelow(double end) {
+    return end - kTimeEpsilon - 1e-9 * (std::abs(end) + 1);
+}
+
 }  // namespace
 
 // --- Tween handle ---
@@ -64,6 +70,7 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
     }
     state_->loops = loops;
     state_->loopType = type;
+    state_->quietUntil = -std::numeric_limits<double>::infinity();
     return *this;
 }
 
@@ -74,8 +81,10 @@ Tween& Tween::SetTarget(Ref<Object> target) {
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (state_ && state_->alive)
+    if (state_ && state_->alive) {
         state_->onUpdate = std::move(callback);
+        state_->quietUntil = -std::numeric_limits<double>::infinity();
+    }
     return *this;
 }
 
@@ -89,7 +98,7 @@ namespace detail {
 
 // --- Playable ---
 
-void Playable::Step(double seconds) {
+void Playable::StepFully(double seconds) {
     if (!alive)
         return;
     if (clockStarted)
@@ -180,14 +189,19 @@ void TweenState::Release() {
 }
 
 void TweenState::PlayTo(double time) {
-    if (time + kTimeEpsilon < delay)
+    quietUntil = -std::numeric_limits<double>::infinity();
+    if (time + kTimeEpsilon < delay) {
+        quietUntil = QuietBelow(delay);
         return;
+    }
     Begin();
     const double played = std::max(0.0, time - delay);
     // A delayed call (nothing to animate, nothing told of updates) waits for its end alone.
-    if (!track_ && !onUpdate && loops > 0 && duration > 0.f &&
-        played + kTimeEpsilon < static_cast<double>(duration) * loops)
+    const double end = static_cast<double>(duration) * loops;
+    if (!track_ && !onUpdate && loops > 0 && duration > 0.f && played + kTimeEpsilon < end) {
+        quietUntil = QuietBelow(delay + end);
         return;
+    }
     const double round = duration > 0.f ? std::floor(played / duration) : 0.0;
     const bool lastRoundDone =
         loops > 0 && played + kTimeEpsilon >= static_cast<double>(duration) * loops;
@@ -196,7 +210,9 @@ void TweenState::PlayTo(double time) {
         return;
     }
     double progress = (played - round * duration) / duration;
-    if (loopType == LoopType::Yoyo && std::fmod(round, 2.0) == 1.0)
+    // Every other round of a yoyo runs backwards (round is a whole number, so halving it, taking
+    // the whole part and doubling are exact, and tell an odd one as a remainder would).
+    if (loopType == LoopType::Yoyo && round - 2.0 * std::floor(round * 0.5) == 1.0)
         progress = 1.0 - progress;
     Apply(static_cast<float>(progress));
 }

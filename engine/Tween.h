@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include "engine/Ease.h"
@@ -73,8 +74,15 @@ class Playable {
 public:
     virtual ~Playable() = default;
 
-    // One frame of a standalone playable: the first call starts its clock at 0.
-    void Step(double seconds);
+    // One frame of a standalone playable: the first call starts its clock at 0. A frame that
+    // leaves its clock short of quietUntil, its target still there, only counts the time.
+    void Step(double seconds) {
+        if (alive && clockStarted && clock + seconds < quietUntil && !TargetGone()) {
+            clock += seconds;
+            return;
+        }
+        StepFully(seconds);
+    }
     // Plays up to this many seconds after its clock started (dies first if its target is gone).
     void Advance(double time);
     // Kills it, jumping to the end first when asked (see Tween::Kill).
@@ -95,6 +103,9 @@ public:
     double clock = 0;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
+    // A clock below which PlayTo has nothing to do (a delay or a delayed call waiting), set by
+    // PlayTo as it waits and cleared by anything that changes what it waits for.
+    double quietUntil = -std::numeric_limits<double>::infinity();
 
 protected:
     // Plays to a time after the clock started; the target is known to be there.
@@ -107,6 +118,8 @@ protected:
     void Finish();
 
 private:
+    void StepFully(double seconds);
+
     bool completing_ = false;
     bool bound_ = false;
     Ref<Object> target_;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 
+#include "engine/BlockPool.h"
 #include "engine/Log.h"
 #include "engine/StoredSettings.h"
 
@@ -18,7 +19,7 @@ World* currentWorld = nullptr;
 constexpr std::uint64_t kOrderRoom = std::uint64_t{1} << 32;
 constexpr std::uint64_t kMovedRoom = std::uint64_t{1} << 16;
 
-void PreOrder(SceneObject& object, std::vector<SceneObject*>& out) {
+void PreOrder(SceneObject& object, ObjectList& out) {
     out.push_back(&object);
     for (SceneObject* child : object.Children())
         PreOrder(*child, out);
@@ -128,6 +129,8 @@ SceneObject& World::CreateObject(std::string name, SceneObject& parent) {
     SceneObject& made = *object;
     scene.objects_.push_back(std::move(object));
     made.parent_ = &parent;
+    if (parent.children_.capacity() == 0)
+        parent.children_.reserve(SceneObject::kFewChildren);
     parent.children_.push_back(&made);
     made.activeSelf_ = true;
     StructureChanged();
@@ -137,7 +140,7 @@ SceneObject& World::CreateObject(std::string name, SceneObject& parent) {
 void World::Destroy(SceneObject& object) {
     if (object.destroying_)
         return;
-    std::vector<SceneObject*> subtree;
+    ObjectList subtree;
     PreOrder(object, subtree);
     for (SceneObject* each : subtree) {
         each->destroying_ = true;
@@ -465,7 +468,7 @@ void World::ReportFailure(const Behaviour& behaviour, const char* what) {
 }
 
 void World::RunDestroyHooks(SceneObject& object) {
-    std::vector<SceneObject*> subtree;
+    ObjectList subtree;
     PreOrder(object, subtree);
     for (SceneObject* each : subtree) {
         each->destroying_ = true;
@@ -513,7 +516,7 @@ void World::DetachFromScene(SceneObject& object) {
 
 void World::DetachFromScene(Scene& scene, std::span<SceneObject* const> tops) {
     // Every object of the subtrees, one subtree after the other, each in pre-order.
-    std::vector<SceneObject*> subtrees;
+    ObjectList subtrees;
     subtrees.reserve(tops.size() == 1 ? 16 : scene.objects_.size());
     std::vector<std::size_t> ends;
     for (SceneObject* top : tops) {
@@ -552,7 +555,7 @@ void World::DetachFromScene(Scene& scene, std::span<SceneObject* const> tops) {
 }
 
 void World::MoveToScene(SceneObject& object, Scene& scene) {
-    std::vector<SceneObject*> subtree;
+    ObjectList subtree;
     PreOrder(object, subtree);
     for (SceneObject* each : subtree) {
         Scene& from = *each->scene_;
@@ -1024,7 +1027,7 @@ void World::LoadNow(int buildIndex, LoadMode mode) {
 void World::UnloadNow(Scene& scene, bool raiseEvent) {
     // Destroy hooks may create objects in this scene; those go too.
     for (int round = 0; round < 64 && !scene.roots_.empty(); ++round) {
-        const std::vector<SceneObject*> roots = scene.roots_;
+        const ObjectList roots = scene.roots_;
         for (SceneObject* root : roots)
             RunDestroyHooks(*root);
         DetachFromScene(scene, roots);

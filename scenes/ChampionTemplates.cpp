@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/AnimationClip.h"
@@ -111,21 +112,38 @@ std::shared_ptr<const engine::AnimatorController> LineController(const ChampionO
     return controller;
 }
 
+// One shape of a level's figure with its material and the part it hangs from, found once when
+// the template is made so that building an instance looks nothing up by name.
+struct FigurePart {
+    BodyPartLook part;
+    std::shared_ptr<engine::Material> material;
+    int holder = -1;  // an earlier shape of the figure, or -1 for the model
+};
+// The holder of a part of an accessory that hangs from one of another this level does not wear.
+constexpr int kUnworn = -2;
+
 // The shared pieces of one level's template, made once and used by every instance.
 struct LevelTemplate {
     engine::Ref<ChampionData> data;
     const ChampionOrigin* line;
     std::shared_ptr<const engine::AnimatorController> controller;
-    std::vector<std::shared_ptr<engine::Material>> partMaterials;  // per body part
-    // What this level wears over the body, each part with its material, parents first.
-    std::vector<std::pair<BodyPartLook, std::shared_ptr<engine::Material>>> worn;
+    // The line's body parts, then what this level wears over them; parents first.
+    std::vector<FigurePart> figure;
+    // The shapes the champion holds on to, by their place in the figure (-1 for none).
+    int weaponOnHand = -1;
+    int weaponOnBack = -1;
+    int projectileSpawnPoint = -1;
     engine::Template<Projectile> projectile;  // shot or impact effect
 };
 
-engine::SceneObject* FindPart(const std::map<std::string, engine::SceneObject*>& parts,
-                              const std::string& name) {
-    auto found = parts.find(name);
-    return name.empty() || found == parts.end() ? nullptr : found->second;
+// The place of a named shape among the first `count` of a figure, or -1.
+int FigureIndex(const std::vector<FigurePart>& figure, std::size_t count, const std::string& name) {
+    if (name.empty())
+        return -1;
+    for (std::size_t i = count; i-- > 0;)
+        if (figure[i].part.name == name)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void AddHealthBarAndLabel(engine::World& world, engine::SceneObject& root, Champion& champion,
@@ -175,20 +193,21 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
     champion.soData = data;
 
     engine::SceneObject& model = world.CreateObject("Model", root);
-    std::map<std::string, engine::SceneObject*> parts;
+    std::vector<engine::SceneObject*> nodes;
+    nodes.reserve(level.figure.size());
     std::vector<engine::Ref<engine::Renderer>> renderers;
-    for (std::size_t i = 0; i < look.bodyParts.size(); ++i) {
-        const BodyPartLook& part = look.bodyParts[i];
-        engine::SceneObject& holder = part.parent.empty() ? model : *parts.at(part.parent);
-        renderers.emplace_back(
-            MakeShape(world, holder, part.name, part.look, level.partMaterials[i]));
-        parts[part.name] = holder.FindChild(part.name);
+    renderers.reserve(level.figure.size());
+    for (const FigurePart& shape : level.figure) {
+        if (shape.holder == kUnworn)
+            throw std::runtime_error("part \"" + shape.part.name + "\" hangs from \"" +
+                                     shape.part.parent + "\", which this level does not wear");
+        engine::SceneObject& holder = shape.holder < 0 ? model : *nodes[shape.holder];
+        engine::MeshRenderer& renderer =
+            MakeShape(world, holder, shape.part.name, shape.part.look, shape.material);
+        renderers.emplace_back(renderer);
+        nodes.push_back(renderer.GetSceneObject().Parent());
     }
-    for (const auto& [part, material] : level.worn) {
-        engine::SceneObject& holder = part.parent.empty() ? model : *parts.at(part.parent);
-        renderers.emplace_back(MakeShape(world, holder, part.name, part.look, material));
-        parts[part.name] = holder.FindChild(part.name);
-    }
+    const auto node = [&](int index) { return index < 0 ? nullptr : nodes[index]; };
     champion.animator = model.AddComponent<engine::Animator>(level.controller);
     champion.animEvent = model.AddComponent<ChampionAnimEvent>();
 
@@ -199,7 +218,7 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
     champion.outline = outline;
     auto& flash = model.AddComponent<HitEffect>();
     flash.sufferDamageObjectEvent = root;
-    flash.rends = renderers;
+    flash.rends = std::move(renderers);
     flash.playAudioOnHit = false;
 
     auto& body = root.AddComponent<engine::CharacterMover>();
@@ -208,9 +227,9 @@ Champion& Build(const LevelTemplate& level, engine::World& world, engine::SceneO
     body.SetCenter({0.f, look.bodyHeight / 2, 0.f});
     champion.controller = body;
 
-    champion.weaponOnHand = FindPart(parts, look.weaponOnHand);
-    champion.weaponOnBack = FindPart(parts, look.weaponOnBack);
-    if (engine::SceneObject* spawn = FindPart(parts, look.projectileSpawnPoint))
+    champion.weaponOnHand = node(level.weaponOnHand);
+    champion.weaponOnBack = node(level.weaponOnBack);
+    if (engine::SceneObject* spawn = node(level.projectileSpawnPoint))
         champion.projectileSpawnPoint = *spawn;
     champion.projectileTemplate = level.projectile;
     if (look.attack.style == AttackStyle::Melee)
@@ -319,15 +338,19 @@ void AssignChampionTemplates(GameDatabase& database) {
             level->data = data;
             level->line = &line;
             level->controller = controller;
-            const std::vector<BodyPartLook> figure = FigureOf(line, data);
-            for (std::size_t i = 0; i < figure.size(); ++i) {
-                auto material =
-                    ShapeMaterial(data.GetName() + " " + figure[i].name, figure[i].look.color);
-                if (i < line.look.bodyParts.size())
-                    level->partMaterials.push_back(std::move(material));
-                else
-                    level->worn.emplace_back(figure[i], std::move(material));
+            for (BodyPartLook& part : FigureOf(line, data)) {
+                const std::size_t made = level->figure.size();
+                int holder = FigureIndex(level->figure, made, part.parent);
+                if (!part.parent.empty() && holder < 0)
+                    holder = kUnworn;
+                auto material = ShapeMaterial(data.GetName() + " " + part.name, part.look.color);
+                level->figure.push_back({std::move(part), std::move(material), holder});
             }
+            const std::size_t body = line.look.bodyParts.size();
+            level->weaponOnHand = FigureIndex(level->figure, body, line.look.weaponOnHand);
+            level->weaponOnBack = FigureIndex(level->figure, body, line.look.weaponOnBack);
+            level->projectileSpawnPoint =
+                FigureIndex(level->figure, body, line.look.projectileSpawnPoint);
             level->projectile = projectile;
             data.champTemplate = engine::Template<Champion>(
                 data.GetName(),

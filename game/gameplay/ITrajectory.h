@@ -8,7 +8,8 @@
 class Projectile;
 
 // The flight path of a projectile, on the projectile's own object. The projectile calls Init at
-// launch and DoMove every frame of the flight; the base does not move it.
+// launch and DoMove every frame of the flight while its world is drawn, and at its arrival
+// either way; the base does not move it.
 class ITrajectory : public engine::Behaviour {
 public:
     // Prepares a flight of this projectile.

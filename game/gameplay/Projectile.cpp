@@ -36,7 +36,9 @@ float Projectile::Move() {
         const float dist = Dist();
         progress = dist > 0.f ? std::min(progress + speed / dist * frameTime, 1.f) : 1.f;
     }
-    if (trajectory)
+    // Where a shot is on its way only shows in the picture (the fight reads its ends and its
+    // progress), so a world nobody draws places it only where it lands.
+    if (trajectory && (progress >= 1.f || GetWorld().IsDrawn()))
         trajectory->DoMove(startPos, destination, progress);
     return progress;
 }
@@ -75,14 +77,22 @@ void Projectile::AdvanceAll(std::vector<engine::Ref<Projectile>>& inFlight) {
     // nothing else disposes of a projectile in flight.
     const std::size_t count = inFlight.size();
     bool arrived = false;
+    bool lost = false;  // a handle reads empty (nothing deletes one during the walk)
     for (std::size_t i = 0; i < count; ++i) {
         Projectile* projectile = inFlight[i].Get();
-        if (!projectile || projectile->Move() < 1.f)
+        if (!projectile) {
+            lost = true;
+            continue;
+        }
+        if (projectile->Move() < 1.f)
             continue;
         projectile->DoDamage();
         projectile->Dispose();
         arrived = true;
     }
+    // Most frames see no shot land and none lost, and leave the list as it is.
+    if (!arrived && !lost)
+        return;
     std::erase_if(inFlight, [arrived](const engine::Ref<Projectile>& p) {
         return !p || (arrived && p->diposing);
     });

@@ -25,7 +25,7 @@ public:
     // Prepares a flight at a target with the shooter's damage and projectile speed.
     void Init(Champion& target, const ChampionData& cData);
     // Advances the flight one frame; returns the progress (1 or more on arrival, 0 while
-    // disposing).
+    // disposing). Headless, the shot is moved only on arrival.
     float Move();
     // Hands the damage to the target through the damage component, if there is one.
     void DoDamage();

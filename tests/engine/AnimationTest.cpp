@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -563,8 +564,8 @@ struct SleepScene {
 };
 
 // Writes down, frame by frame, every key frame heard and each animator's state and exact time,
-// over forty frames of a tenth of a second; with `keepAwake`, none of the animators may sleep.
-// `slept` tells whether one did.
+// over forty frames of a tenth of a second; with `keepAwake`, none of the animators may sleep or
+// take a quick frame at rest. `slept` tells whether one did sleep.
 Names SleepJournal(const std::function<SleepScene(World&, Names&)>& build, bool keepAwake,
                    bool& slept) {
     HeadlessWorld headless(0.1);
@@ -579,8 +580,9 @@ Names SleepJournal(const std::function<SleepScene(World&, Names&)>& build, bool 
         journal.push_back("frame " + std::to_string(frame));
         headless.Step();
         for (Animator* animator : scene.animators) {
-            journal.push_back(animator->GetName() + " " + animator->CurrentStateName() + " " +
-                              std::to_string(animator->NormalizedTime()));
+            journal.push_back(fmt::format("{} {} {:.9g}", animator->GetName(),
+                                          animator->CurrentStateName(),
+                                          animator->NormalizedTime()));
             slept = slept || animator->IsAsleep();
         }
     }
@@ -605,6 +607,22 @@ std::shared_ptr<AnimatorController> FallController() {
     controller->AddState("Fall", MakeClip("fall", 1, false, {{1, "Thud"}}));
     controller->AddAnyStateTransition("Fall").When("fall", ConditionMode::True);
     controller->AddTransition("Fall", "Stand").When("up", ConditionMode::True);
+    return controller;
+}
+
+// Runs a looping clip with two keys at a state speed; "swing" plays a swing whose first exit
+// time opens only while "back" is set, and which otherwise runs to its end and stops there.
+std::shared_ptr<AnimatorController> RunController() {
+    auto controller = std::make_shared<AnimatorController>("Runner");
+    controller->AddTrigger("swing");
+    controller->AddBool("back");
+    controller->AddState("Run", MakeClip("run", 0.7f, true, {{0.2f, "Left"}, {0.65f, "Right"}}))
+        .Speed(1.3f);
+    controller->AddState("Swing", MakeClip("swing", 0.9f, false, {{0.3f, "Swish"}}));
+    controller->AddState("Done", MakeClip("done", 0.4f, false));
+    controller->AddAnyStateTransition("Swing").When("swing", ConditionMode::True);
+    controller->AddTransition("Swing", "Run").ExitTime(0.5f).When("back", ConditionMode::True);
+    controller->AddTransition("Swing", "Done").ExitTime(1);
     return controller;
 }
 
@@ -690,6 +708,27 @@ TEST(AnimatorSleep, ASleepingAnimatorLeavesTheSamePosesKeysAndStatesAsOneKeptAwa
              return SleepScene{{&animator}, [&animator](int frame) {
                                    if (frame == 10 || frame == 20)
                                        animator.Play("Pop");
+                               }};
+         }},
+        {"loops and exit times at changing speeds, the last one run to its end",
+         [](World& world, Names& journal) {
+             Animator& animator = JournaledAnimator(world, "runner", RunController(), journal);
+             return SleepScene{{&animator}, [&animator](int frame) {
+                                   if (frame == 3)
+                                       animator.SetSpeed(0.5f);
+                                   if (frame == 8)
+                                       animator.SetSpeed(2.5f);
+                                   if (frame == 12)
+                                       animator.SetTrigger("swing");
+                                   if (frame == 13) {
+                                       animator.SetSpeed(0.3f);
+                                       animator.SetBool("back", true);
+                                   }
+                                   if (frame == 22) {
+                                       animator.SetSpeed(2);
+                                       animator.SetBool("back", false);
+                                       animator.SetTrigger("swing");
+                                   }
                                }};
          }},
         {"woken in a step by another's key, one ahead of it in order and one behind",

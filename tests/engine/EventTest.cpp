@@ -168,6 +168,30 @@ TEST(Event, ListenerIdsMatchOnlyTheSameObjectAndMethod) {
         EXPECT_EQ(c.left == c.right, c.equal) << c.what;
 }
 
+// A virtual method behind a second base.
+struct Speaker {
+    virtual ~Speaker() = default;
+    virtual void Speak() { calls->push_back("speaker"); }
+    Calls* calls = nullptr;
+};
+struct Parrot : Padding, Speaker {
+    void Speak() override { calls->push_back("parrot"); }
+};
+
+TEST(Event, AMemberListenerReachesItsObjectThroughASecondBaseAndItsOverride) {
+    Calls calls;
+    Combined combined{};
+    combined.calls = &calls;
+    combined.name = "combined";
+    Parrot parrot;
+    parrot.calls = &calls;
+    Event<> event;
+    event.AddListener(&combined, &Recorder::OnEvent);
+    event.AddListener(&parrot, &Speaker::Speak);
+    event.Raise();
+    EXPECT_EQ(calls, (Calls{"combined", "parrot"}));
+}
+
 TEST(Event, RemovingAnotherObjectOrMethodLeavesTheListener) {
     Calls calls;
     Recorder a{&calls, "a"};

@@ -208,6 +208,30 @@ TEST(Lifecycle, HandlesStillResolveUntilTheEndOfTheFrame) {
     EXPECT_EQ(handle, nullptr);
 }
 
+TEST(Lifecycle, AHandleStaysEmptyWhenItsObjectsMemoryIsReused) {
+    HeadlessWorld headless;
+    World& world = headless.World();
+    Steps journal;
+    SceneObject& first = world.CreateObject("first");
+    Journal& firstBehaviour = first.AddComponent<Journal>(journal);
+    const void* objectBlock = &first;
+    const void* behaviourBlock = &firstBehaviour;
+    Ref<SceneObject> objectHandle(first);
+    Ref<Journal> behaviourHandle(firstBehaviour);
+    first.Destroy();
+    headless.Step();
+
+    // Deleted objects give their blocks back for the next of their size to take.
+    SceneObject& second = world.CreateObject("second");
+    Journal& secondBehaviour = second.AddComponent<Journal>(journal);
+    ASSERT_EQ(static_cast<const void*>(&second), objectBlock);
+    ASSERT_EQ(static_cast<const void*>(&secondBehaviour), behaviourBlock);
+    EXPECT_FALSE(objectHandle);
+    EXPECT_FALSE(behaviourHandle);
+    EXPECT_FALSE(objectHandle == Ref<SceneObject>(second));
+    EXPECT_EQ(Ref<Journal>(secondBehaviour)->GetName(), "second");
+}
+
 TEST(Lifecycle, QuitSendsQuitThenDestroysEverything) {
     Steps journal;  // outlives the world, whose teardown still writes to it
     HeadlessWorld headless;

@@ -177,7 +177,7 @@ TEST(Scene, ADestroyedSubtreeIsDeletedDeepestFirstAndTheRestKeepsItsPlaces) {
 
     EXPECT_EQ(deleted, (std::vector<std::string>{"late child", "grandchild", "child", "doomed"}));
     EXPECT_EQ(world.ActiveScene().ObjectCount(), before - 4);
-    EXPECT_EQ(world.ActiveScene().Roots(), (std::vector<SceneObject*>{&first, &last}));
+    EXPECT_EQ(world.ActiveScene().Roots(), (ObjectList{&first, &last}));
     const Ref<SceneObject> kept(last);
     last.Destroy();
     headless.Step();

@@ -370,6 +370,78 @@ TEST_F(TweenTest, DelayedCallWaitsGameOrRealSecondsAndKillDecidesWhetherItRuns) 
     EXPECT_EQ(journal, (Journal{"completed@1", "real@21", "game@41"}));
 }
 
+TEST(TweenWaits, AWaitingDelayedCallHearsWhatChangesWhileItWaits) {
+    struct Case {
+        const char* what;
+        // Makes the call and does to it what the case does before the given frame is stepped.
+        std::function<std::function<void(int frame)>(World&, Journal&)> make;
+        Journal expected;
+    };
+    // Notes what happened with the frame it happened in.
+    const auto note = [](World& world, Journal& journal, std::string what) {
+        return [&world, &journal, what] {
+            journal.push_back(what + "@" + std::to_string(world.GetTime().FrameCount()));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"more rounds asked for",
+         [&](World& world, Journal& journal) {
+             Tween call =
+                 world.GetService<Tweens>().DelayedCall(0.5f, note(world, journal, "call"));
+             return [call](int frame) mutable {
+                 if (frame == 4)
+                     call.SetLoops(3);
+             };
+         },
+         {"call@16"}},
+        {"fewer rounds, the end already passed",
+         [&](World& world, Journal& journal) {
+             Tween call = world.GetService<Tweens>()
+                              .DelayedCall(0.5f, note(world, journal, "call"))
+                              .SetLoops(3);
+             return [call](int frame) mutable {
+                 if (frame == 9)
+                     call.SetLoops(1);
+             };
+         },
+         {"call@9"}},
+        {"told of updates from then on",
+         [&](World& world, Journal& journal) {
+             Tween call =
+                 world.GetService<Tweens>().DelayedCall(0.6f, note(world, journal, "call"));
+             return [&, call](int frame) mutable {
+                 if (frame == 4)
+                     call.OnUpdate(note(world, journal, "update"));
+             };
+         },
+         {"update@4", "update@5", "update@6", "update@7", "call@7"}},
+        {"its target destroyed",
+         [&](World& world, Journal& journal) {
+             SceneObject& target = world.CreateObject("target");
+             Tweens& tweens = world.GetService<Tweens>();
+             tweens.DelayedCall(0.5f, note(world, journal, "call")).SetTarget(target);
+             return [&tweens, &target, &journal](int frame) {
+                 if (frame == 3)
+                     target.Destroy();
+                 if (frame == 4 && tweens.PlayingCount() == 0)
+                     journal.push_back("gone in frame 3");
+             };
+         },
+         {"gone in frame 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HeadlessWorld headless(0.1);
+        Journal journal;
+        const std::function<void(int)> script = c.make(headless.World(), journal);
+        for (int frame = 1; frame <= 20; ++frame) {
+            script(frame);
+            headless.Step();
+        }
+        EXPECT_EQ(journal, c.expected);
+    }
+}
+
 TEST_F(TweenTest, ChampionHopsInAParabolaWhileMovingStraightAcross) {
     SceneObject& champion = world.CreateObject("champion");
     Transform& transform = champion.GetTransform();

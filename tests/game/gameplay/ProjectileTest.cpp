@@ -209,6 +209,69 @@ TEST_F(ProjectileTest, AnArcBendsThroughItsSeededControlPoint) {
     ExpectNear(p.GetTransform().Position(), 0.125f * glm::vec3(0, 0, 6) + 0.75f * control);
 }
 
+// Where a shot is on its way only shows in the picture: headless it stays where it was launched
+// until it lands, and lands in the same frame, on the same point and with the same blow as one
+// watched.
+TEST(ProjectileFlight, AShotNobodyWatchesIsPlacedOnlyWhereItLands) {
+    struct Case {
+        const char* name;
+        Flight flight;
+        bool fixedFlyTime;
+    };
+    const Case cases[] = {
+        {"straight", Flight::Linear, false},
+        {"lobbed", Flight::Parabola, false},
+        {"bent", Flight::Arc, false},
+        {"lobbed in a fixed time", Flight::Parabola, true},
+    };
+    struct Flown {
+        int landed = -1;  // the frame
+        glm::vec3 at{0.f};
+        int hp = 0;
+        glm::vec3 midway{0.f};
+    };
+    const glm::vec3 launch{0.f, 1.f, 0.f};
+    const auto fly = [&launch](const Case& c, bool drawn) {
+        testing_support::HeadlessWorld headless;
+        engine::World& world = headless.World();
+        world.SetDrawn(drawn);
+        ChampionData& targetData = fight_testing::MakeData(world, "Target Data", {.hp = 100});
+        ChampionData& shotData = fight_testing::MakeData(world, "Shot Data", {.damage = 9});
+        Champion& target =
+            fight_testing::BuildFighter(world, "Target", targetData, {.position = {1, 0, 5}});
+        headless.Step();
+        world.GetService<engine::Random>().Seed(5);
+        Projectile& shot =
+            *fight_testing::ProjectileTemplate("Shot", {.flight = c.flight}).Instantiate();
+        shot.fixedFlyTime = c.fixedFlyTime;
+        shot.GetTransform().SetPosition(launch);
+        shot.Init(target, shotData);
+        std::vector<engine::Ref<Projectile>> inFlight = {shot};
+        Flown flown;
+        for (int frame = 0; frame < 120 && flown.landed < 0; ++frame) {
+            headless.Step();
+            Projectile::AdvanceAll(inFlight);
+            if (frame == 20)
+                flown.midway = shot.GetTransform().Position();
+            if (inFlight.empty())
+                flown = {frame, shot.GetTransform().Position(), target.currHP, flown.midway};
+        }
+        return flown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Flown watched = fly(c, true);
+        const Flown unwatched = fly(c, false);
+        ASSERT_GT(watched.landed, 20);
+        EXPECT_EQ(unwatched.landed, watched.landed);
+        EXPECT_EQ(unwatched.at, watched.at);
+        EXPECT_EQ(unwatched.hp, 91);
+        EXPECT_EQ(watched.hp, 91);
+        EXPECT_NE(watched.midway, launch);
+        EXPECT_EQ(unwatched.midway, launch);
+    }
+}
+
 TEST_F(ProjectileTest, ArrivalsInOneFrameAreAllResolvedAndLaterShotsStillAdvance) {
     Champion& target = Target({0, 0, 0});
     Projectile& first = Launched({0, 0, 0}, target);
