@@ -26,11 +26,17 @@ CollisionFlags SideOf(const glm::vec3& normal) {
     return CollisionFlags::Sides;
 }
 
-WorldShape Translated(WorldShape shape, const glm::vec3& offset) {
-    shape.a += offset;
-    shape.b += offset;
-    shape.center += offset;
-    return shape;
+// True when the start shape moved by offset reaches into the obstacle deeper than the skin,
+// with how it lies to it; moved is the start shape, its place updated as far as was needed.
+bool Reaches(WorldShape& moved, const WorldShape& start, const glm::vec3& offset,
+             const WorldShape& obstacle, Separation& separation) {
+    moved.center = start.center + offset;
+    if (!MayTouch(moved, obstacle, 0.f))
+        return false;
+    moved.a = start.a + offset;
+    moved.b = start.b + offset;
+    separation = Separate(moved, obstacle, /*withPoint=*/false);
+    return separation.distance < -kSkin;
 }
 
 bool IsWithin(const SceneObject& object, const SceneObject& ancestor) {
@@ -89,15 +95,12 @@ void CharacterMover::FindObstacles(const WorldShape& start, float travel) {
 
 bool CharacterMover::ResolveOverlaps(const WorldShape& start, glm::vec3& offset, glm::vec3& step,
                                      CollisionFlags& flags) const {
+    WorldShape moved = start;
+    Separation separation;
     for (int round = 0; round < kPushRounds; ++round) {
         bool pushed = false;
-        for (const WorldShape* each : obstacles_) {
-            const WorldShape& obstacle = *each;
-            const WorldShape shape = Translated(start, offset);
-            if (!MayTouch(shape, obstacle, 0.f))
-                continue;
-            const Separation separation = Separate(shape, obstacle);
-            if (separation.distance >= -kSkin)
+        for (const WorldShape* obstacle : obstacles_) {
+            if (!Reaches(moved, start, offset, *obstacle, separation))
                 continue;
             offset += separation.normal * (kSkin - separation.distance);
             flags = flags | SideOf(separation.normal);
@@ -110,9 +113,8 @@ bool CharacterMover::ResolveOverlaps(const WorldShape& start, glm::vec3& offset,
         if (!pushed)
             return true;
     }
-    const WorldShape shape = Translated(start, offset);
     return std::none_of(obstacles_.begin(), obstacles_.end(), [&](const WorldShape* obstacle) {
-        return MayTouch(shape, *obstacle, 0.f) && Separate(shape, *obstacle).distance < -kSkin;
+        return Reaches(moved, start, offset, *obstacle, separation);
     });
 }
 

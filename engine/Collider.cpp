@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -39,6 +40,14 @@ glm::vec3 WorldPoint(const Transform& transform, const glm::vec3& local) {
 template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+constexpr std::uint32_t kNegativeZero = 0x80000000u;
+
+// A finite turn about the y axis alone.
+bool IsTurnAboutY(const glm::quat& rotation) {
+    return rotation.x == 0.f && rotation.z == 0.f && std::isfinite(rotation.w) &&
+           std::isfinite(rotation.y);
 }
 
 float MaxComponent(const glm::vec3& v) {
@@ -91,7 +100,7 @@ void ClosestSegmentPoints(const glm::vec3& p1, const glm::vec3& q1, const glm::v
     c2 = p2 + d2 * t;
 }
 
-Separation RoundedPair(const WorldShape& first, const WorldShape& second) {
+Separation RoundedPair(const WorldShape& first, const WorldShape& second, bool withPoint) {
     glm::vec3 c1;
     glm::vec3 c2;
     ClosestSegmentPoints(first.a, first.b, second.a, second.b, c1, c2);
@@ -100,7 +109,9 @@ Separation RoundedPair(const WorldShape& first, const WorldShape& second) {
     Separation result;
     result.normal = length > 1e-6f ? delta / length : AcrossNormal(first.b - first.a);
     result.distance = length - first.radius - second.radius;
-    result.point = (c1 - result.normal * first.radius + c2 + result.normal * second.radius) * 0.5f;
+    if (withPoint)
+        result.point =
+            (c1 - result.normal * first.radius + c2 + result.normal * second.radius) * 0.5f;
     return result;
 }
 
@@ -354,7 +365,7 @@ std::optional<Ray> UnitRay(const Ray& ray) {
 }
 
 void Collider::Reshape(std::uint64_t version) const {
-    cachedShape_ = Shape();
+    ShapeInto(cachedShape_);
     cachedVersion_ = version;
 }
 
@@ -380,10 +391,10 @@ WorldShape& Bound(WorldShape& shape) {
     return shape;
 }
 
-Separation Separate(const WorldShape& first, const WorldShape& second) {
+Separation Separate(const WorldShape& first, const WorldShape& second, bool withPoint) {
     using Kind = WorldShape::Kind;
     if (first.kind == Kind::Rounded && second.kind == Kind::Rounded)
-        return RoundedPair(first, second);
+        return RoundedPair(first, second, withPoint);
     if (first.kind == Kind::Box && second.kind == Kind::Box)
         return BoxPair(first, second);
     if (first.kind == Kind::Rounded)
@@ -519,25 +530,62 @@ CapsuleCollider::Frame CapsuleCollider::MakeFrame(const glm::quat& rotation,
     Frame frame{rotation, scale};
     frame.radius = radius_ * across;
     const float half = std::max(0.f, height_ * size[index] * 0.5f - frame.radius);
-    frame.offset = rotation * (center_ * scale);
+    const glm::vec3 center = center_ * scale;
+    frame.offset = rotation * center;
     frame.halfAxis = rotation * engine::Axis(index) * half;
     frame.valid = true;
+    // A turn about y works a point on the y axis out as itself: whatever the sines, every term
+    // it adds is a zero, and one added to a number or to a positive zero changes nothing. So an
+    // upright capsule centred on its axis has the same frame for every such turn.
+    frame.everyTurnAboutY = axis_ == CapsuleAxis::Y && IsTurnAboutY(rotation) &&
+                            std::bit_cast<std::uint32_t>(center.x) == 0 &&
+                            std::bit_cast<std::uint32_t>(center.z) == 0 &&
+                            std::isfinite(center.y) &&
+                            std::bit_cast<std::uint32_t>(center.y) != kNegativeZero;
     return frame;
+}
+
+bool CapsuleCollider::KeepFrame(const Transform& transform) const {
+    const glm::quat rotation = transform.Rotation();
+    const glm::vec3 scale = transform.LossyScale();
+    if (frame_.valid && SameBits(frame_.scale, scale)) {
+        if (SameBits(frame_.rotation, rotation))
+            return true;
+        // Champions turn to face their targets about the upright axis only.
+        if (frame_.everyTurnAboutY && IsTurnAboutY(rotation)) {
+            frame_.rotation = rotation;
+            return true;
+        }
+    }
+    frame_ = MakeFrame(rotation, scale);
+    cachedByFrame_ = false;
+    return false;
+}
+
+void CapsuleCollider::Lay(WorldShape& shape, const glm::vec3& position) const {
+    shape.radius = frame_.radius;
+    const glm::vec3 middle = center_ == glm::vec3(0.f) ? position : position + frame_.offset;
+    shape.a = middle - frame_.halfAxis;
+    shape.b = middle + frame_.halfAxis;
+    Bound(shape);
 }
 
 WorldShape CapsuleCollider::Shape() const {
     const Transform& transform = GetTransform();
-    const glm::quat rotation = transform.Rotation();
-    const glm::vec3 scale = transform.LossyScale();
-    if (!frame_.valid || !SameBits(frame_.rotation, rotation) || !SameBits(frame_.scale, scale))
-        frame_ = MakeFrame(rotation, scale);
+    KeepFrame(transform);
     WorldShape shape;
-    shape.radius = frame_.radius;
-    const glm::vec3 middle =
-        center_ == glm::vec3(0.f) ? transform.Position() : transform.Position() + frame_.offset;
-    shape.a = middle - frame_.halfAxis;
-    shape.b = middle + frame_.halfAxis;
-    return Bound(shape);
+    Lay(shape, transform.Position());
+    return shape;
+}
+
+void CapsuleCollider::ShapeInto(WorldShape& cached) const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+    if (KeepFrame(transform) && cachedByFrame_ && SameBits(cachedAt_, position))
+        return;
+    Lay(cached, position);
+    cachedAt_ = position;
+    cachedByFrame_ = true;
 }
 
 }  // namespace engine

@@ -50,8 +50,9 @@ struct Separation {
     glm::vec3 point{0.f};  // where they touch (or come closest)
 };
 
-// The signed separation of two world shapes.
-Separation Separate(const WorldShape& first, const WorldShape& second);
+// The signed separation of two world shapes. Without the point, two rounded shapes leave it at
+// zero (the rest is the same to the bit): a mover pushed out needs only the way and the depth.
+Separation Separate(const WorldShape& first, const WorldShape& second, bool withPoint = true);
 // False when a ball (center, reach) is surely farther than the margin from the shape.
 inline bool MayTouch(const glm::vec3& center, float reach, const WorldShape& second, float margin) {
     const float sum = reach + second.reach + margin;
@@ -102,6 +103,9 @@ public:
     bool IsHeard() const;
 
 protected:
+    // Writes the shape placed in the world now over the cached one; a shape that can tell that
+    // nothing it rests on changed leaves it as it was.
+    virtual void ShapeInto(WorldShape& cached) const { cached = Shape(); }
     // Subclasses call it when a setting of the shape changes.
     void ShapeChanged() {
         cachedVersion_ = kNoShape;
@@ -194,6 +198,10 @@ public:
 
     WorldShape Shape() const override;
 
+protected:
+    // A capsule that only turned about its axis keeps the cached shape, which still holds.
+    void ShapeInto(WorldShape& cached) const override;
+
 private:
     // What the shape takes from the object's world turn and scale alone. A capsule that only
     // moved reuses it: the same numbers in, the same numbers out.
@@ -204,8 +212,13 @@ private:
         glm::vec3 offset{0.f};    // from the object's position to the capsule's middle
         glm::vec3 halfAxis{0.f};  // from the middle to the end of the segment
         bool valid = false;
+        bool everyTurnAboutY = false;  // the same for every turn about the y axis
     };
     Frame MakeFrame(const glm::quat& rotation, const glm::vec3& scale) const;
+    // Brings the frame up to date with the transform; false when it had to be made anew.
+    bool KeepFrame(const Transform& transform) const;
+    // Lays the shape out by the frame around the object's position.
+    void Lay(WorldShape& shape, const glm::vec3& position) const;
     void SettingChanged() {
         frame_.valid = false;
         ShapeChanged();
@@ -216,6 +229,10 @@ private:
     float height_ = 2.f;
     CapsuleAxis axis_ = CapsuleAxis::Y;
     mutable Frame frame_;
+    // Where the cached shape was laid out by the frame as it stands; cachedByFrame_ is false
+    // once the frame has been made anew since.
+    mutable glm::vec3 cachedAt_{0.f};
+    mutable bool cachedByFrame_ = false;
 };
 
 }  // namespace engine

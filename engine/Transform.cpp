@@ -30,8 +30,7 @@ void Transform::MarkStale() {
     if (!wasFresh)
         return;  // only shifted so far: everything below is stale already, and told
     TellWatchers();
-    for (SceneObject* child : owner_.Children())
-        child->GetTransform().MarkStale();
+    MarkChildrenStale();
 }
 
 void Transform::MarkShifted() {
@@ -40,8 +39,17 @@ void Transform::MarkShifted() {
         return;  // everything below is stale already, and this one as much as before
     kept_ = Kept::TurnAndScale;
     TellWatchers();
+    MarkChildrenStale();
+}
+
+void Transform::MarkChildrenStale() {
+    // Children nobody read since the last change are stale already, with all below them: a
+    // champion's parts, walking where no one draws them, are passed by from move to move.
+    if (childrenStale_)
+        return;
     for (SceneObject* child : owner_.Children())
         child->GetTransform().MarkStale();
+    childrenStale_ = true;
 }
 
 void Transform::AddWatcher(TransformWatcher& watcher) {
@@ -73,6 +81,7 @@ void Transform::RefreshNow() const {
     // keeps its world rotation and scale.
     if (const Transform* parent = Parent()) {
         parent->Refresh();
+        parent->childrenStale_ = false;
         if (kept_ == Kept::Nothing) {
             worldRotation_ = parent->worldRotation_ * localRotation_;
             worldScale_ = parent->worldScale_ * localScale_;

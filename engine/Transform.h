@@ -124,6 +124,8 @@ private:
     void RefreshNow() const;
     // Marks the kept world values of this transform and everything below it out of date.
     void MarkStale();
+    // Marks the children's kept values out of date, and everything below them.
+    void MarkChildrenStale();
     // A change of the local position only: stamps it and marks the world position of this
     // transform out of date (its world turn and scale still hold) and everything below it.
     void MarkShifted();
@@ -147,6 +149,9 @@ private:
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 worldScale_{1.f};
     mutable Kept kept_ = Kept::Nothing;
+    // Every child keeps nothing (so nothing below them keeps anything): a change need not tell
+    // them again. A child that works its values out clears it.
+    mutable bool childrenStale_ = false;
     // When this transform last changed (its local pose or its parent), from changeCount_, and
     // the latest such stamp along the parent chain as of the kept world values.
     std::uint64_t changedAt_ = 0;

@@ -1,8 +1,9 @@
 #include "platform/FigurePose.h"
 
+#define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/euler_angles.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -14,9 +15,6 @@ namespace platform {
 namespace {
 
 constexpr float kTau = glm::two_pi<float>();
-constexpr glm::vec3 kX{1.f, 0.f, 0.f};
-constexpr glm::vec3 kY{0.f, 1.f, 0.f};
-constexpr glm::vec3 kZ{0.f, 0.f, 1.f};
 
 // 0 to 1 and back once per unit of t.
 float Wave(float t) {
@@ -39,11 +37,9 @@ float Swing(float t, float peak) {
 
 // Turned about y, then z, then x (degrees), about a pivot.
 glm::mat4 TurnAbout(const glm::vec3& pivot, const glm::vec3& degrees) {
-    const glm::mat3 turn = glm::mat3_cast(glm::angleAxis(glm::radians(degrees.y), kY) *
-                                          glm::angleAxis(glm::radians(degrees.z), kZ) *
-                                          glm::angleAxis(glm::radians(degrees.x), kX));
-    glm::mat4 m(turn);
-    m[3] = glm::vec4(pivot - turn * pivot, 1.f);
+    glm::mat4 m = glm::eulerAngleYZX(glm::radians(degrees.y), glm::radians(degrees.z),
+                                     glm::radians(degrees.x));
+    m[3] = glm::vec4(pivot - glm::mat3(m) * pivot, 1.f);
     return m;
 }
 

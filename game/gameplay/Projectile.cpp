@@ -29,7 +29,8 @@ float Projectile::Move() {
     // A dead target leaves the shot flying to where it last was.
     if (target && target->state != Champion::State::DEAD)
         destination = target->GetTransform().Position() + offset;
-    const float frameTime = GetWorld().GetTime().DeltaTime();
+    engine::World& world = GetWorld();
+    const float frameTime = world.GetTime().DeltaTime();
     if (fixedFlyTime) {
         progress += frameTime / flyTime;
     } else {
@@ -38,7 +39,7 @@ float Projectile::Move() {
     }
     // Where a shot is on its way only shows in the picture (the fight reads its ends and its
     // progress), so a world nobody draws places it only where it lands.
-    if (trajectory && (progress >= 1.f || GetWorld().IsDrawn()))
+    if (trajectory && (progress >= 1.f || world.IsDrawn()))
         trajectory->DoMove(startPos, destination, progress);
     return progress;
 }
@@ -77,14 +78,22 @@ void Projectile::AdvanceAll(std::vector<engine::Ref<Projectile>>& inFlight) {
     // nothing else disposes of a projectile in flight.
     const std::size_t count = inFlight.size();
     bool arrived = false;
+    bool lost = false;  // a handle reads empty (nothing deletes one during the walk)
     for (std::size_t i = 0; i < count; ++i) {
         Projectile* projectile = inFlight[i].Get();
-        if (!projectile || projectile->Move() < 1.f)
+        if (!projectile) {
+            lost = true;
+            continue;
+        }
+        if (projectile->Move() < 1.f)
             continue;
         projectile->DoDamage();
         projectile->Dispose();
         arrived = true;
     }
+    // Most frames see no shot land and none lost, and leave the list as it is.
+    if (!arrived && !lost)
+        return;
     std::erase_if(inFlight, [arrived](const engine::Ref<Projectile>& p) {
         return !p || (arrived && p->diposing);
     });

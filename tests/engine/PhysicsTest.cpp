@@ -3,9 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fmt/format.h>
@@ -339,6 +343,54 @@ TEST_F(PhysicsTest, AttachedRigidBodyIsTheNearestOnTheObjectOrAbove) {
     EXPECT_EQ(Box("rock", {5.f, 0.f, 0.f}).AttachedRigidBody(), nullptr);
 }
 
+// A mover asks how it lies to what it meets without the touching point: every other value of
+// the separation is that of the full answer, to the bit, whatever the shapes.
+TEST_F(PhysicsTest, ASeparationWithoutItsPointIsTheFullOneToTheBit) {
+    auto rounded = [](glm::vec3 a, glm::vec3 b, float radius) {
+        WorldShape shape;
+        shape.a = a;
+        shape.b = b;
+        shape.radius = radius;
+        return Bound(shape);
+    };
+    auto box = [](glm::vec3 center, glm::vec3 half, float turn) {
+        WorldShape shape;
+        shape.kind = WorldShape::Kind::Box;
+        shape.a = center;
+        shape.halfExtents = half;
+        shape.rotation = glm::angleAxis(turn, glm::normalize(glm::vec3(1, 2, 0)));
+        return Bound(shape);
+    };
+    const WorldShape upright = rounded({0.f, 0.35f, 0.f}, {0.f, 0.75f, 0.f}, 0.35f);
+    const std::vector<std::tuple<std::string, WorldShape, WorldShape>> pairs = {
+        {"side by side, overlapping", upright,
+         rounded({0.5f, 0.3f, 0.2f}, {0.5f, 0.9f, 0.2f}, 0.3f)},
+        {"apart", upright, rounded({3.f, 0.35f, 1.f}, {3.f, 0.75f, 1.f}, 0.35f)},
+        {"crossing", upright, rounded({-1.f, 0.5f, 0.1f}, {1.f, 0.6f, -0.1f}, 0.2f)},
+        {"a ball on the core", upright, rounded({0.f, 0.5f, 0.f}, {0.f, 0.5f, 0.f}, 0.1f)},
+        {"two balls", rounded({1.f, 2.f, 3.f}, {1.f, 2.f, 3.f}, 1.f),
+         rounded({1.5f, 2.5f, 3.f}, {1.5f, 2.5f, 3.f}, 0.5f)},
+        {"far out", rounded({1e4f, 0.f, -1e4f}, {1e4f, 1.f, -1e4f}, 0.5f),
+         rounded({1e4f + 0.7f, 0.f, -1e4f}, {1e4f + 0.7f, 1.f, -1e4f}, 0.5f)},
+        {"against a turned box", upright, box({0.6f, 0.5f, 0.f}, {0.3f, 0.5f, 0.4f}, 0.7f)},
+        {"a box against it", box({0.6f, 0.5f, 0.f}, {0.3f, 0.5f, 0.4f}, 0.7f), upright},
+        {"two boxes", box({0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, 0.f),
+         box({1.5f, 0.2f, 0.f}, {1.f, 0.5f, 1.f}, 0.3f)},
+    };
+    for (const auto& [name, first, second] : pairs) {
+        SCOPED_TRACE(name);
+        const Separation full = Separate(first, second);
+        const Separation bare = Separate(first, second, false);
+        using Bits3 = std::array<std::uint32_t, 3>;
+        EXPECT_EQ(std::bit_cast<Bits3>(bare.normal), std::bit_cast<Bits3>(full.normal));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(bare.distance),
+                  std::bit_cast<std::uint32_t>(full.distance));
+        if (first.kind == WorldShape::Kind::Box || second.kind == WorldShape::Kind::Box) {
+            EXPECT_EQ(bare.point, full.point) << "shapes with a box always tell the point";
+        }
+    }
+}
+
 // --- Character movement ---
 
 // A capsule keeps what its shape takes from the object's turn and scale while it only moves;
@@ -353,11 +405,20 @@ TEST_F(PhysicsTest, ACapsulesShapeIsThatOfOnePlacedThereAtOnce) {
     auto tilt = [](float degrees) {
         return glm::angleAxis(glm::radians(degrees), glm::normalize(glm::vec3(1, 0, 1)));
     };
+    auto upright = [](float degrees) {
+        return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+    };
     Transform& at = mover.GetTransform();
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"moves by itself",
          [&] {
              mover.Move({0.3f, 0.f, -0.2f});
+         }},
+        {"turns about its upright axis", [&] { at.SetLocalRotation(moverTurn = upright(40.f)); }},
+        {"turns about it the other way, then moves",
+         [&] {
+             at.SetLocalRotation(moverTurn = upright(-130.f));
+             mover.Move({0.1f, 0.f, 0.1f});
          }},
         {"is set elsewhere",
          [&] {
@@ -372,6 +433,13 @@ TEST_F(PhysicsTest, ACapsulesShapeIsThatOfOnePlacedThereAtOnce) {
          [&] {
              at.SetLocalScale({1.f, 2.f, 0.5f});
          }},
+        {"mirrored, upright again, then turns about its axis",
+         [&] {
+             at.SetLocalScale({-1.f, 1.f, 1.f});
+             at.SetLocalRotation(moverTurn = upright(10.f));
+             mover.CachedShape();
+             at.SetLocalRotation(moverTurn = upright(75.f));
+         }},
         {"its holder turns",
          [&] { holder.GetTransform().SetLocalRotation(holderTurn = tilt(-50.f)); }},
         {"its holder moves",
@@ -380,6 +448,11 @@ TEST_F(PhysicsTest, ACapsulesShapeIsThatOfOnePlacedThereAtOnce) {
          }},
         {"a wider radius", [&] { mover.SetRadius(0.8f); }},
         {"a shorter height", [&] { mover.SetHeight(1.f); }},
+        {"a taller one, its shape asked for directly first",
+         [&] {
+             mover.SetHeight(1.5f);
+             mover.Shape();
+         }},
         {"no center", [&] { mover.SetCenter(glm::vec3(0.f)); }},
         {"lying along x", [&] { mover.SetAxis(CapsuleAxis::X); }},
         {"moves lying",
@@ -404,11 +477,15 @@ TEST_F(PhysicsTest, ACapsulesShapeIsThatOfOnePlacedThereAtOnce) {
         twin.SetAxis(mover.Axis());
         const WorldShape& kept = mover.CachedShape();
         const WorldShape fresh = twin.Shape();
-        EXPECT_EQ(kept.a, fresh.a);
-        EXPECT_EQ(kept.b, fresh.b);
-        EXPECT_EQ(kept.radius, fresh.radius);
-        EXPECT_EQ(kept.center, fresh.center);
-        EXPECT_EQ(kept.reach, fresh.reach);
+        // To the bit, the signs of zeros included.
+        using Bits3 = std::array<std::uint32_t, 3>;
+        EXPECT_EQ(std::bit_cast<Bits3>(kept.a), std::bit_cast<Bits3>(fresh.a));
+        EXPECT_EQ(std::bit_cast<Bits3>(kept.b), std::bit_cast<Bits3>(fresh.b));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(kept.radius),
+                  std::bit_cast<std::uint32_t>(fresh.radius));
+        EXPECT_EQ(std::bit_cast<Bits3>(kept.center), std::bit_cast<Bits3>(fresh.center));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(kept.reach),
+                  std::bit_cast<std::uint32_t>(fresh.reach));
         twinHolder.Destroy();
     }
 }

@@ -136,4 +136,97 @@ TEST(Transform, WorldValuesAreThoseOfAChainBuiltAtOnceWhateverChangedBefore) {
     }
 }
 
+// Counts what a transform tells its watcher.
+struct CountingWatcher : engine::TransformWatcher {
+    int told = 0;
+    void PoseChanged() override { ++told; }
+};
+
+// A change passes by the children that nobody read since the last one, which are stale already;
+// whatever was read in between, children follow every change above them and each watcher is
+// told once per pose it was shown.
+TEST(Transform, ChildrenFollowEveryChangeAboveWhicheverWereRead) {
+    testing_support::HeadlessWorld headless;
+    engine::World& world = headless.World();
+    engine::SceneObject& root = world.CreateObject("root");
+    engine::SceneObject& parent = world.CreateObject("parent", root);
+    engine::SceneObject& child = world.CreateObject("child", parent);
+    engine::SceneObject& grandchild = world.CreateObject("grandchild", child);
+    engine::SceneObject& elsewhere = world.CreateObject("elsewhere");
+    engine::SceneObject* late = nullptr;
+    child.GetTransform().SetLocalPosition({0, 0, 1});
+    grandchild.GetTransform().SetLocalPosition({1, 0, 0});
+    CountingWatcher childWatcher;
+    CountingWatcher grandchildWatcher;
+    child.GetTransform().AddWatcher(childWatcher);
+    grandchild.GetTransform().AddWatcher(grandchildWatcher);
+    auto at = [](engine::SceneObject& object) { return object.GetTransform().Position(); };
+    engine::Transform& moved = parent.GetTransform();
+
+    struct Step {
+        std::string name;
+        std::function<void()> change;
+        int childTold;  // in all, after the step
+        int grandchildTold;
+    };
+    // Each step starts with everything read: the checks after the last one read it all.
+    const std::vector<Step> steps = {
+        {"the parent moves twice, nothing read between",
+         [&] {
+             moved.SetLocalPosition({1, 0, 0});
+             moved.SetLocalPosition({2, 0, 0});
+         },
+         1, 1},
+        {"the parent moves, only it is read, it turns",
+         [&] {
+             moved.SetLocalPosition({3, 0, 0});
+             at(parent);
+             moved.SetLocalRotation(Turn(90));
+         },
+         2, 2},
+        {"the parent moves, only the child is read, the parent moves again",
+         [&] {
+             moved.SetLocalPosition({0, 0, 3});
+             at(child);
+             moved.SetLocalPosition({0, 0, 4});
+         },
+         4, 3},
+        {"a child made and read under stale ones, the parent moves",
+         [&] {
+             moved.SetLocalPosition({1, 1, 1});
+             late = &world.CreateObject("late", parent);
+             late->GetTransform().SetLocalPosition({0, 1, 0});
+             at(*late);
+             moved.SetLocalPosition({2, 2, 2});
+         },
+         5, 4},
+        {"the child moved to another root and back, read between",
+         [&] {
+             child.SetParent(&elsewhere, false);
+             at(grandchild);
+             child.SetParent(&parent, false);
+         },
+         7, 6},
+        {"the root grows, then turns, nothing read between",
+         [&] {
+             root.GetTransform().SetLocalScale({2, 2, 2});
+             root.GetTransform().SetLocalRotation(Turn(-90));
+         },
+         8, 7},
+    };
+    at(grandchild);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        EXPECT_EQ(childWatcher.told, step.childTold);
+        EXPECT_EQ(grandchildWatcher.told, step.grandchildTold);
+        ExpectNear(at(child), moved.TransformPoint({0, 0, 1}));
+        ExpectNear(at(grandchild), child.GetTransform().TransformPoint({1, 0, 0}));
+        if (late)
+            ExpectNear(at(*late), moved.TransformPoint({0, 1, 0}));
+    }
+    child.GetTransform().RemoveWatcher(childWatcher);
+    grandchild.GetTransform().RemoveWatcher(grandchildWatcher);
+}
+
 }  // namespace
