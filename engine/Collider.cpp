@@ -365,7 +365,7 @@ std::optional<Ray> UnitRay(const Ray& ray) {
 }
 
 void Collider::Reshape(std::uint64_t version) const {
-    cachedShape_ = Shape();
+    ShapeInto(cachedShape_);
     cachedVersion_ = version;
 }
 
@@ -545,26 +545,47 @@ CapsuleCollider::Frame CapsuleCollider::MakeFrame(const glm::quat& rotation,
     return frame;
 }
 
-WorldShape CapsuleCollider::Shape() const {
-    const Transform& transform = GetTransform();
+bool CapsuleCollider::KeepFrame(const Transform& transform) const {
     const glm::quat rotation = transform.Rotation();
     const glm::vec3 scale = transform.LossyScale();
-    if (!frame_.valid || !SameBits(frame_.scale, scale))
-        frame_ = MakeFrame(rotation, scale);
-    else if (!SameBits(frame_.rotation, rotation)) {
+    if (frame_.valid && SameBits(frame_.scale, scale)) {
+        if (SameBits(frame_.rotation, rotation))
+            return true;
         // Champions turn to face their targets about the upright axis only.
-        if (frame_.everyTurnAboutY && IsTurnAboutY(rotation))
+        if (frame_.everyTurnAboutY && IsTurnAboutY(rotation)) {
             frame_.rotation = rotation;
-        else
-            frame_ = MakeFrame(rotation, scale);
+            return true;
+        }
     }
-    WorldShape shape;
+    frame_ = MakeFrame(rotation, scale);
+    cachedByFrame_ = false;
+    return false;
+}
+
+void CapsuleCollider::Lay(WorldShape& shape, const glm::vec3& position) const {
     shape.radius = frame_.radius;
-    const glm::vec3 middle =
-        center_ == glm::vec3(0.f) ? transform.Position() : transform.Position() + frame_.offset;
+    const glm::vec3 middle = center_ == glm::vec3(0.f) ? position : position + frame_.offset;
     shape.a = middle - frame_.halfAxis;
     shape.b = middle + frame_.halfAxis;
-    return Bound(shape);
+    Bound(shape);
+}
+
+WorldShape CapsuleCollider::Shape() const {
+    const Transform& transform = GetTransform();
+    KeepFrame(transform);
+    WorldShape shape;
+    Lay(shape, transform.Position());
+    return shape;
+}
+
+void CapsuleCollider::ShapeInto(WorldShape& cached) const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 position = transform.Position();
+    if (KeepFrame(transform) && cachedByFrame_ && SameBits(cachedAt_, position))
+        return;
+    Lay(cached, position);
+    cachedAt_ = position;
+    cachedByFrame_ = true;
 }
 
 }  // namespace engine

@@ -103,6 +103,9 @@ public:
     bool IsHeard() const;
 
 protected:
+    // Writes the shape placed in the world now over the cached one; a shape that can tell that
+    // nothing it rests on changed leaves it as it was.
+    virtual void ShapeInto(WorldShape& cached) const { cached = Shape(); }
     // Subclasses call it when a setting of the shape changes.
     void ShapeChanged() {
         cachedVersion_ = kNoShape;
@@ -195,6 +198,10 @@ public:
 
     WorldShape Shape() const override;
 
+protected:
+    // A capsule that only turned about its axis keeps the cached shape, which still holds.
+    void ShapeInto(WorldShape& cached) const override;
+
 private:
     // What the shape takes from the object's world turn and scale alone. A capsule that only
     // moved reuses it: the same numbers in, the same numbers out.
@@ -208,6 +215,10 @@ private:
         bool everyTurnAboutY = false;  // the same for every turn about the y axis
     };
     Frame MakeFrame(const glm::quat& rotation, const glm::vec3& scale) const;
+    // Brings the frame up to date with the transform; false when it had to be made anew.
+    bool KeepFrame(const Transform& transform) const;
+    // Lays the shape out by the frame around the object's position.
+    void Lay(WorldShape& shape, const glm::vec3& position) const;
     void SettingChanged() {
         frame_.valid = false;
         ShapeChanged();
@@ -218,6 +229,10 @@ private:
     float height_ = 2.f;
     CapsuleAxis axis_ = CapsuleAxis::Y;
     mutable Frame frame_;
+    // Where the cached shape was laid out by the frame as it stands; cachedByFrame_ is false
+    // once the frame has been made anew since.
+    mutable glm::vec3 cachedAt_{0.f};
+    mutable bool cachedByFrame_ = false;
 };
 
 }  // namespace engine

@@ -145,7 +145,8 @@ private:
 
         bool Alive() const { return !life || life->object != nullptr; }
     };
-    using List = std::vector<Entry>;
+    // Short lists come from the pool.
+    using List = std::vector<Entry, PoolAllocator<Entry>>;
 
     template <class T, class Method>
     static Entry MakeMemberEntry(T* object, Method method, bool editor);

@@ -27,12 +27,22 @@ namespace detail {
 // so each thread keeps the answers it has worked out by a cast, one per exact type.
 template <class T, class From>
 bool CanBe(const std::type_info& exact, const From& sample) {
+    // A search meets runs of one type (a figure's shapes), so the last answer comes first.
+    thread_local const std::type_info* lastType = nullptr;
+    thread_local bool lastAnswer = false;
+    if (&exact == lastType)
+        return lastAnswer;
     thread_local std::unordered_map<const std::type_info*, bool> known;
     const auto found = known.find(&exact);
-    if (found != known.end())
-        return found->second;
-    const bool is = dynamic_cast<const T*>(&sample) != nullptr;
-    known.emplace(&exact, is);
+    bool is;
+    if (found != known.end()) {
+        is = found->second;
+    } else {
+        is = dynamic_cast<const T*>(&sample) != nullptr;
+        known.emplace(&exact, is);
+    }
+    lastType = &exact;
+    lastAnswer = is;
     return is;
 }
 

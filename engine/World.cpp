@@ -377,11 +377,15 @@ World::ConstructionScope::ConstructionScope(World& world) : world_(world) {
 World::ConstructionScope::~ConstructionScope() {
     if (--world_.constructionDepth_ > 0)
         return;
-    auto held = std::move(world_.heldBack_);
-    world_.heldBack_.clear();
+    std::vector<Ref<Behaviour>> held;
+    held.swap(world_.heldBack_);
     for (auto& behaviour : held)
         if (behaviour)
             world_.WakeComponent(*behaviour);
+    // The room stays for the next scope (a board builds its champions one scope each).
+    held.clear();
+    if (world_.heldBack_.empty())
+        world_.heldBack_.swap(held);
 }
 
 // --- Lifecycle plumbing ---

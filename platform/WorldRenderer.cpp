@@ -230,16 +230,24 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     grown_.resize(outlined ? vertices.size() : 0);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         glm::vec3 p = vertices[i].position;
-        glm::vec3 n = vertices[i].normal;
-        if (vertices[i].cap != 0.f) {
+        if (vertices[i].cap != 0.f)
             p.y = p.y * k + vertices[i].cap * (0.5f - 0.5f * k);
-            n.y /= std::max(k, 1e-3f);
-        }
         corners_[i] = glm::vec3(instance.model * glm::vec4(p, 1.f));
+    }
+    // A corner's normal, and its place on the grown outline, are worked out the first time a
+    // triangle kept needs them: the corners of the back faces away from the rim never do.
+    turned_.assign(vertices.size(), 0);
+    const auto turn = [&](std::uint32_t i) {
+        if (turned_[i])
+            return;
+        turned_[i] = 1;
+        glm::vec3 n = vertices[i].normal;
+        if (vertices[i].cap != 0.f)
+            n.y /= std::max(k, 1e-3f);
         normals_[i] = glm::normalize(linear * (n * inverseSquare));
         if (outlined)
             grown_[i] = corners_[i] + normals_[i] * instance.outlineWidth;
-    }
+    };
     // Triangles the view culls are left out here already: the software renderer would set up
     // each of them only to turn it away. Only the corners of the triangles kept are sent, each
     // once: the stream is that much shorter to fill, upload and shade.
@@ -249,11 +257,13 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     };
     const glm::vec4& f = instance.color;
     Pass& solid = spans ? scenery_ : parts_;
-    const auto solidCorner = [&](std::uint32_t i) {
+    const auto solidCorner = [&](std::uint32_t i, float* out) {
+        turn(i);
         const glm::vec3& at = corners_[i];
         const glm::vec3& normal = normals_[i];
-        solid.vertices.insert(solid.vertices.end(), {at.x, at.y, at.z, normal.x, normal.y, normal.z,
-                                                     f.r, f.g, f.b, instance.lumin});
+        const float corner[kSolidStride] = {at.x,     at.y, at.z, normal.x, normal.y,
+                                            normal.z, f.r,  f.g,  f.b,      instance.lumin};
+        std::copy(corner, corner + kSolidStride, out);
     };
     const std::vector<std::uint16_t>& indices = mesh.Indices();
     // One more, never facing: the other side of an open shape's edge.
@@ -273,18 +283,25 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // neighbours along the rim draw already: it would cost the software renderer a triangle
     // only to be turned away by depth.
     const glm::vec4& o = instance.outlineColor;
-    const auto outlineCorner = [&](std::uint32_t i) {
+    const auto outlineCorner = [&](std::uint32_t i, float* out) {
         const glm::vec3& at = grown_[i];
-        outlines_.vertices.insert(outlines_.vertices.end(), {at.x, at.y, at.z, o.r, o.g, o.b});
+        const float corner[kOutlineStride] = {at.x, at.y, at.z, o.r, o.g, o.b};
+        std::copy(corner, corner + kOutlineStride, out);
     };
     Keep(
         outlines_, kOutlineStride, indices,
         [&](std::size_t triangle, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
             const std::size_t first = triangle * 3;
-            return !(spans && std::abs(vertices[a].normal[thinnest]) > 0.9f) &&
-                   !facesEye(grown_, a, b, c) &&
-                   (facing_[neighbours[first]] | facing_[neighbours[first + 1]] |
-                    facing_[neighbours[first + 2]]);
+            // Cheapest first: most back triangles have no edge on the rim.
+            if (!(facing_[neighbours[first]] | facing_[neighbours[first + 1]] |
+                  facing_[neighbours[first + 2]]))
+                return false;
+            if (spans && std::abs(vertices[a].normal[thinnest]) > 0.9f)
+                return false;
+            turn(a);
+            turn(b);
+            turn(c);
+            return !facesEye(grown_, a, b, c);
         },
         outlineCorner);
 }
@@ -292,21 +309,35 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
 template <class Kept, class Corner>
 void WorldRenderer::Keep(Pass& pass, std::size_t stride, const std::vector<std::uint16_t>& indices,
                          Kept kept, Corner corner) {
-    const auto base = static_cast<std::uint32_t>(pass.vertices.size() / stride);
-    std::uint32_t next = base;
+    // Room for every corner and triangle of the mesh, written in place and cut back to what was
+    // kept: appending them one by one costs more than placing them.
+    const std::size_t firstFloat = pass.vertices.size();
+    const std::size_t firstIndex = pass.indices.size();
+    pass.vertices.resize(firstFloat + corners_.size() * stride);
+    pass.indices.resize(firstIndex + indices.size());
+    float* const vertices = pass.vertices.data() + firstFloat;
+    std::uint32_t* index = pass.indices.data() + firstIndex;
+    const auto base = static_cast<std::uint32_t>(firstFloat / stride);
+    std::uint32_t next = 0;
     sent_.assign(corners_.size(), kNotSent);
     const auto sent = [&](std::uint32_t i) {
         if (sent_[i] == kNotSent) {
+            corner(i, vertices + next * stride);
             sent_[i] = next++;
-            corner(i);
         }
-        return sent_[i];
+        return base + sent_[i];
     };
     for (std::size_t i = 0; i < indices.size(); i += 3) {
         const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (kept(i / 3, a, b, c))
-            pass.indices.insert(pass.indices.end(), {sent(a), sent(b), sent(c)});
+        if (!kept(i / 3, a, b, c))
+            continue;
+        index[0] = sent(a);
+        index[1] = sent(b);
+        index[2] = sent(c);
+        index += 3;
     }
+    pass.vertices.resize(firstFloat + next * stride);
+    pass.indices.resize(static_cast<std::size_t>(index - pass.indices.data()));
 }
 
 void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,

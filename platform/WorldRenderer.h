@@ -50,7 +50,8 @@ private:
         std::vector<std::uint32_t> indices;
     };
     // Appends to the pass the triangles of `indices` that `kept(triangle, a, b, c)` keeps, and
-    // the corners they use, once each, by `corner(i)` in the order they are first used.
+    // the corners they use, once each in the order they are first used: `corner(i, out)` writes
+    // corner i's `stride` floats at `out`.
     template <class Kept, class Corner>
     void Keep(Pass& pass, std::size_t stride, const std::vector<std::uint16_t>& indices, Kept kept,
               Corner corner);
@@ -74,10 +75,11 @@ private:
     // Of the instance being added, by triangle: whether it faces the eye.
     std::vector<std::uint8_t> facing_;
     // The corners of the instance being added, in world space, their normals, and the corners
-    // grown by its outline.
+    // grown by its outline; the last two only where turned_ is set.
     std::vector<glm::vec3> corners_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec3> grown_;
+    std::vector<std::uint8_t> turned_;
     // Of the instance being added, by corner: where it went in the pass being filled, or
     // kNotSent.
     static constexpr std::uint32_t kNotSent = ~0u;

@@ -448,6 +448,11 @@ TEST_F(PhysicsTest, ACapsulesShapeIsThatOfOnePlacedThereAtOnce) {
          }},
         {"a wider radius", [&] { mover.SetRadius(0.8f); }},
         {"a shorter height", [&] { mover.SetHeight(1.f); }},
+        {"a taller one, its shape asked for directly first",
+         [&] {
+             mover.SetHeight(1.5f);
+             mover.Shape();
+         }},
         {"no center", [&] { mover.SetCenter(glm::vec3(0.f)); }},
         {"lying along x", [&] { mover.SetAxis(CapsuleAxis::X); }},
         {"moves lying",
