@@ -58,9 +58,10 @@ CollisionFlags CharacterMover::Move(const glm::vec3& motion) {
         return CollisionFlags::None;
     }
     const WorldShape start = CachedShape();
-    FindObstacles(start, glm::length(motion));
+    const float travel = glm::length(motion);
+    FindObstacles(start, travel);
     const float stepLength = std::max(start.radius * 0.5f, kShortestStep);
-    const float wanted = std::ceil(glm::length(motion) / stepLength);
+    const float wanted = std::ceil(travel / stepLength);
     const int steps = wanted >= kMostSteps ? kMostSteps : std::max(1, static_cast<int>(wanted));
     glm::vec3 step = motion / static_cast<float>(steps);
 

@@ -230,24 +230,16 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     grown_.resize(outlined ? vertices.size() : 0);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         glm::vec3 p = vertices[i].position;
-        if (vertices[i].cap != 0.f)
-            p.y = p.y * k + vertices[i].cap * (0.5f - 0.5f * k);
-        corners_[i] = glm::vec3(instance.model * glm::vec4(p, 1.f));
-    }
-    // A corner's normal, and its place on the grown outline, are worked out the first time a
-    // triangle kept needs them: the corners of the back faces away from the rim never do.
-    turned_.assign(vertices.size(), 0);
-    const auto turn = [&](std::uint32_t i) {
-        if (turned_[i])
-            return;
-        turned_[i] = 1;
         glm::vec3 n = vertices[i].normal;
-        if (vertices[i].cap != 0.f)
+        if (vertices[i].cap != 0.f) {
+            p.y = p.y * k + vertices[i].cap * (0.5f - 0.5f * k);
             n.y /= std::max(k, 1e-3f);
+        }
+        corners_[i] = glm::vec3(instance.model * glm::vec4(p, 1.f));
         normals_[i] = glm::normalize(linear * (n * inverseSquare));
         if (outlined)
             grown_[i] = corners_[i] + normals_[i] * instance.outlineWidth;
-    };
+    }
     // Triangles the view culls are left out here already: the software renderer would set up
     // each of them only to turn it away. Only the corners of the triangles kept are sent, each
     // once: the stream is that much shorter to fill, upload and shade.
@@ -258,7 +250,6 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     const glm::vec4& f = instance.color;
     Pass& solid = spans ? scenery_ : parts_;
     const auto solidCorner = [&](std::uint32_t i, float* out) {
-        turn(i);
         const glm::vec3& at = corners_[i];
         const glm::vec3& normal = normals_[i];
         const float corner[kSolidStride] = {at.x,     at.y, at.z, normal.x, normal.y,
@@ -298,9 +289,6 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
                 return false;
             if (spans && std::abs(vertices[a].normal[thinnest]) > 0.9f)
                 return false;
-            turn(a);
-            turn(b);
-            turn(c);
             return !facesEye(grown_, a, b, c);
         },
         outlineCorner);

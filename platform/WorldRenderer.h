@@ -75,11 +75,10 @@ private:
     // Of the instance being added, by triangle: whether it faces the eye.
     std::vector<std::uint8_t> facing_;
     // The corners of the instance being added, in world space, their normals, and the corners
-    // grown by its outline; the last two only where turned_ is set.
+    // grown by its outline.
     std::vector<glm::vec3> corners_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec3> grown_;
-    std::vector<std::uint8_t> turned_;
     // Of the instance being added, by corner: where it went in the pass being filled, or
     // kNotSent.
     static constexpr std::uint32_t kNotSent = ~0u;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -15,8 +17,14 @@ enum class Found { Made, One, Several };
 template <class T>
 Found FindOrMake(engine::Ref<T>& instance, bool surviveSceneLoads) {
     engine::World& world = engine::World::Current();
-    instance = world.FindObjectOfType<T>();
-    if (world.FindObjectsOfType<T>().size() > 1) {
+    // One walk over the world finds them all. The one is what FindObjectOfType answers: the
+    // first whose object holds no earlier T (an object whose first T is going counts as none).
+    const std::vector<T*> all = world.FindObjectsOfType<T>();
+    const auto first = std::find_if(all.begin(), all.end(), [](T* each) {
+        return each->GetSceneObject().template GetComponent<T>() == each;
+    });
+    instance = first == all.end() ? nullptr : *first;
+    if (all.size() > 1) {
         engine::Log::Error(
             "[Singleton] Something went really wrong  - there should never be more than 1 "
             "singleton! Reopening the scene might fix it.");

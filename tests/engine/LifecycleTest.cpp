@@ -209,9 +209,9 @@ TEST(Lifecycle, HandlesStillResolveUntilTheEndOfTheFrame) {
 }
 
 TEST(Lifecycle, AHandleStaysEmptyWhenItsObjectsMemoryIsReused) {
+    Steps journal;  // outlives the world, whose teardown still writes to it
     HeadlessWorld headless;
     World& world = headless.World();
-    Steps journal;
     SceneObject& first = world.CreateObject("first");
     Journal& firstBehaviour = first.AddComponent<Journal>(journal);
     const void* objectBlock = &first;
