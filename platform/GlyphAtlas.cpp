@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -15,6 +16,30 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 1;
+
+// The ring round a glyph's ink (`low` to `high` in a cell `cellW` wide, rows from the top): the
+// ink moved `width` pixels left, right, up and down and the four laid over each other, so what
+// each leaves clear multiplies. Its box is the ink's grown by `width` on each side.
+std::vector<unsigned char> Ring(const std::vector<unsigned char>& coverage, int cellW,
+                                glm::ivec2 low, glm::ivec2 high, int width) {
+    const glm::ivec2 ink = high - low;
+    const glm::ivec2 box = ink + 2 * width;
+    const auto clear = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= ink.x || y >= ink.y)
+            return 1.f;
+        return 1.f - coverage[static_cast<std::size_t>((low.y + y) * cellW + low.x + x)] / 255.f;
+    };
+    std::vector<unsigned char> ring(static_cast<std::size_t>(box.x * box.y));
+    for (int y = 0; y < box.y; ++y)
+        for (int x = 0; x < box.x; ++x) {
+            const int inkX = x - width, inkY = y - width;
+            const float left = clear(inkX - width, inkY) * clear(inkX + width, inkY) *
+                               clear(inkX, inkY - width) * clear(inkX, inkY + width);
+            ring[static_cast<std::size_t>(y * box.x + x)] =
+                static_cast<unsigned char>(std::lround(255.f * (1.f - left)));
+        }
+    return ring;
+}
 
 }  // namespace
 
@@ -80,10 +105,11 @@ bool GlyphAtlas::Provides(Face face, char32_t codepoint) {
     return font && TTF_GlyphIsProvided32(font, codepoint);
 }
 
-const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint, Face face) {
-    if (full_ || pixelSize < 2 || pixelSize > 256)
+const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint, Face face,
+                                          int outline) {
+    if (full_ || pixelSize < 2 || pixelSize > 256 || outline < 0 || outline > pixelSize)
         return nullptr;
-    const auto key = std::make_tuple(face, pixelSize, codepoint);
+    const auto key = std::make_tuple(face, pixelSize, outline, codepoint);
     auto found = glyphs_.find(key);
     if (found != glyphs_.end())
         return &found->second;
@@ -119,7 +145,20 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint, Fac
     }
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
-    const glm::ivec2 ink = glm::max(high - low, glm::ivec2(0));
+    glm::ivec2 ink = glm::max(high - low, glm::ivec2(0));
+    // What goes into the texture: the cell's ink, or the ring round it.
+    const unsigned char* pixels =
+        ink.x > 0 && ink.y > 0 ? coverage.data() + low.y * cellW + low.x : nullptr;
+    int rowLength = cellW;
+    std::vector<unsigned char> ring;
+    if (outline > 0 && ink.x > 0 && ink.y > 0) {
+        ring = Ring(coverage, cellW, low, high, outline);
+        low -= outline;
+        high += outline;
+        ink = high - low;
+        pixels = ring.data();
+        rowLength = ink.x;
+    }
     if (penX_ + ink.x + kPadding > kAtlasSize) {
         shelfY_ += shelfHeight_ + kPadding;
         shelfHeight_ = 0;
@@ -135,9 +174,9 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint, Fac
     if (ink.x > 0 && ink.y > 0) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, cellW);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
         glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, shelfY_, ink.x, ink.y, GL_RED, GL_UNSIGNED_BYTE,
-                        coverage.data() + low.y * cellW + low.x);
+                        pixels);
         glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
         glyph.uvMin = glm::vec2(penX_, shelfY_) / static_cast<float>(kAtlasSize);
         glyph.uvMax = glm::vec2(penX_ + ink.x, shelfY_ + ink.y) / static_cast<float>(kAtlasSize);

@@ -48,8 +48,11 @@ public:
     // Starts a frame: an atlas that filled up in the last one is cleared.
     void BeginFrame();
     // A glyph at a pixel size (2 to 256), rendered on first use; nullptr when it cannot be had.
-    // A code point the face lacks shows as "?".
-    const Glyph* Find(int pixelSize, char32_t codepoint, Face face = Face::Text);
+    // A code point the face lacks shows as "?". With an outline width, the dark ring drawn under
+    // the glyph instead: its coverage moved that many pixels left, right, up and down, the four
+    // together as drawing them over each other would give, its ink grown by the width on each
+    // side; one quad in place of four, made once when first asked for.
+    const Glyph* Find(int pixelSize, char32_t codepoint, Face face = Face::Text, int outline = 0);
     // True when the face has a glyph of its own for the code point.
     bool Provides(Face face, char32_t codepoint);
     // Extra advance between two glyphs.
@@ -72,7 +75,7 @@ private:
     bool full_ = false;
     unsigned texture_ = 0;
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
-    std::map<std::tuple<Face, int, char32_t>, Glyph> glyphs_;
+    std::map<std::tuple<Face, int, int, char32_t>, Glyph> glyphs_;  // by face, size, outline
     // Shelf packing: the current row's top, its height, and the pen along it.
     int shelfY_ = 0;
     int shelfHeight_ = 0;

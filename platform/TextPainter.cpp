@@ -1,7 +1,6 @@
 #include "platform/TextPainter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "platform/GlyphAtlas.h"
@@ -76,10 +75,11 @@ std::vector<std::u32string> TextPainter::Wrap(const std::u32string& text, int si
 }
 
 void TextPainter::Line(const std::u32string& line, glm::vec2 topLeft, int size,
-                       const glm::vec4& color) {
+                       const glm::vec4& color, int outline) {
     float pen = topLeft.x;
     for (std::size_t i = 0; i < line.size(); ++i) {
-        const GlyphAtlas::Glyph* glyph = atlas_.Find(size, line[i]);
+        const GlyphAtlas::Glyph* glyph =
+            atlas_.Find(size, line[i], GlyphAtlas::Face::Text, outline);
         if (!glyph)
             continue;
         const glm::vec2 min{std::round(pen), std::round(topLeft.y - glyph->size.y)};
@@ -146,11 +146,10 @@ void TextPainter::DrawOutlined(std::string_view text, glm::vec2 centre, float pi
     const std::u32string line = GlyphAtlas::Decode(text);
     const glm::vec2 topLeft{std::round(centre.x - atlas_.Width(size, line) * 0.5f),
                             std::round(centre.y + atlas_.LineHeight(size) * 0.5f)};
-    const float o = std::max(1.f, pixelSize * 0.08f);
-    const glm::vec4 dark{0.08f, 0.06f, 0.12f, color.a};
-    const std::array<glm::vec2, 4> offsets{{{-o, 0.f}, {o, 0.f}, {0.f, -o}, {0.f, o}}};
-    for (const glm::vec2& offset : offsets)
-        Line(line, topLeft + offset, size, dark);
+    // The outline is the line moved a whole number of pixels each way (the nearest to 8 % of the
+    // size), made once per glyph in the atlas: two quads a glyph instead of five.
+    const int outline = std::max(1, static_cast<int>(std::lround(pixelSize * 0.08f)));
+    Line(line, topLeft, size, {0.08f, 0.06f, 0.12f, color.a}, outline);
     Line(line, topLeft, size, color);
 }
 

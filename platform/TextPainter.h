@@ -45,8 +45,10 @@ private:
     std::vector<std::u32string> Wrap(const std::u32string& text, int size, float width);
     // The widest of some lines.
     float Widest(const std::vector<std::u32string>& lines, int size);
-    // Draws one line with its pen starting at `pen` (baseline-independent: the line's top-left).
-    void Line(const std::u32string& line, glm::vec2 topLeft, int size, const glm::vec4& color);
+    // Draws one line with its pen starting at `pen` (baseline-independent: the line's top-left),
+    // or with an outline width, the dark ring round it.
+    void Line(const std::u32string& line, glm::vec2 topLeft, int size, const glm::vec4& color,
+              int outline = 0);
 
     GlyphAtlas& atlas_;
     QuadBatch& batch_;

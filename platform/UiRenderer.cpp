@@ -301,16 +301,17 @@ void UiRenderer::DrawIcon(const SpriteLook& look, const engine::Rect& area,
     const GlyphAtlas::Glyph* glyph = atlas_.Find(pixels, look.glyph, GlyphAtlas::Face::Icons);
     if (!glyph)
         return;
-    const float o = std::max(1.f, side * 0.045f);
+    // The outline: the icon moved a whole number of pixels each way (the nearest to 4.5 % of
+    // its side), made once in the atlas, so one dark quad lies under each icon instead of four.
+    const int width = std::max(1, static_cast<int>(std::lround(side * 0.045f)));
+    const GlyphAtlas::Glyph* ring = atlas_.Find(pixels, look.glyph, GlyphAtlas::Face::Icons, width);
     const glm::vec4 dark{0.08f, 0.06f, 0.12f, 0.9f * color.a};
-    const std::array<glm::vec2, 4> outline{{{-o, 0.f}, {o, 0.f}, {0.f, -o}, {0.f, o}}};
     const float step = size.x / count;
     for (int i = 0; i < look.repeat; ++i) {
         const glm::vec2 centre{area.min.x + step * (static_cast<float>(i) + 0.5f), area.Center().y};
         const glm::vec2 min = glm::round(centre - glyph->size * 0.5f);
-        for (const glm::vec2& offset : outline)
-            batch_.Glyph(min + offset + glyph->inkMin, min + offset + glyph->inkMax, glyph->uvMin,
-                         glyph->uvMax, dark);
+        if (ring)
+            batch_.Glyph(min + ring->inkMin, min + ring->inkMax, ring->uvMin, ring->uvMax, dark);
         batch_.Glyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax, color);
     }
 }

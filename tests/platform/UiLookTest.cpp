@@ -131,6 +131,37 @@ std::set<std::string> SpriteNames(engine::World& world, UIManager& hud) {
     return names;
 }
 
+// A world label's dark outline is one ring per glyph, made in the atlas: it must sit round the
+// glyph's ink, grown by its width on each side, and the rings of every size the labels over the
+// fighters are drawn at must fit beside the glyphs, or the atlas would start over mid-fight.
+TEST_F(UiLook, OutlineRingsSitRoundTheirGlyphsAndFitTheAtlasAtEveryLabelSize) {
+    using Face = platform::GlyphAtlas::Face;
+    platform::GlyphAtlas atlas(platform::kTextFont, platform::kIconFont);
+    ASSERT_TRUE(atlas.IsReady());
+    for (int size = 6; size <= 64; size += size < 24 ? 2 : 4) {
+        const int width =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * 0.08f)));
+        for (char32_t c : std::u32string(U"0123456789+-.,KMBLv ")) {
+            const platform::GlyphAtlas::Glyph* glyph = atlas.Find(size, c);
+            const platform::GlyphAtlas::Glyph* ring = atlas.Find(size, c, Face::Text, width);
+            ASSERT_TRUE(glyph && ring) << size << " px, U+" << static_cast<unsigned>(c);
+            EXPECT_EQ(ring->advance, glyph->advance);
+            EXPECT_EQ(ring->size, glyph->size);
+            if (glyph->inkMin == glyph->inkMax) {
+                EXPECT_EQ(ring->inkMin, ring->inkMax) << "a glyph without ink has no ring";
+                continue;
+            }
+            EXPECT_EQ(ring->inkMin, glyph->inkMin - static_cast<float>(width)) << size;
+            EXPECT_EQ(ring->inkMax, glyph->inkMax + static_cast<float>(width)) << size;
+            // Its texels are as many as its pixels, like the glyph's: drawn one to one.
+            const glm::vec2 texel = (glyph->uvMax - glyph->uvMin) / (glyph->inkMax - glyph->inkMin);
+            EXPECT_LT(
+                glm::length((ring->uvMax - ring->uvMin) / (ring->inkMax - ring->inkMin) - texel),
+                1e-6f);
+        }
+    }
+}
+
 TEST_F(UiLook, EverySpriteNameHasItsPictureAndNoShippedScreenDrawsAFallback) {
     platform::GlyphAtlas atlas(platform::kTextFont, platform::kIconFont);
     ASSERT_TRUE(atlas.HasFace(platform::GlyphAtlas::Face::Icons));
