@@ -14,6 +14,12 @@ namespace platform {
 namespace {
 
 constexpr double kTrailSeconds = 0.22;
+// A team ring's radius against its effect's scale; a blob shadow's look, and the radius a
+// fighter's shadow has against its ring, as the shader draws them together.
+constexpr float kRingRadius = 0.8f;
+constexpr float kShadowDepth = 0.85f;  // the shadow's reach towards the camera against across
+const glm::vec4 kShadowColor{0.05f, 0.04f, 0.1f, 0.45f};
+constexpr float kShadowPerRing = 0.55f / 0.8f;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -24,18 +30,22 @@ uniform mat4 uViewProjection;
 out vec2 vCorner;
 out vec4 vColor;
 flat out int vLook;
+flat out float vShadow;
 void main() {
     vCorner = aCorner;
     vColor = aColor;
     vLook = int(aLook + 0.5);
+    vShadow = max(aLook - float(vLook), 0.0) / 0.4;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
+const vec3 kShadowColor = vec3(0.05, 0.04, 0.1);
 in vec2 vCorner;
 in vec4 vColor;
 flat in int vLook;
+flat in float vShadow;  // a ringed disc's: the strength of the blob shadow beneath it
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
@@ -56,12 +66,16 @@ void main() {
     // Premultiplied and without depth writes, a clear pixel leaves the view as it was; no
     // discard, so that hidden pixels are turned away by depth before they are shaded.
     float a = vColor.a * alpha;
+    float shadow = 0.0;
     if (vLook == 5) {
-        // A ring over a faint shadow-shaped disc of its colour, blended as the two layers would.
+        // A ring over a faint shadow-shaped disc of its colour, blended as the two layers would,
+        // over the figure's blob shadow when it comes with it: the shadow's quad is left out.
         float ring = vColor.a * smoothstep(0.12, 0.0, abs(r - 0.85));
         a = ring + (1.0 - ring) * 0.35 * a;
+        float s = length(vCorner * vec2(0.8 / 0.55, 0.8 / (0.55 * 0.85)));
+        shadow = vShadow * 0.45 * smoothstep(1.0, 0.2, s) * 0.9;
     }
-    fragColor = vec4(vColor.rgb * a, a);
+    fragColor = vec4(vColor.rgb * a + (1.0 - a) * kShadowColor * shadow, a + (1.0 - a) * shadow);
 }
 )";
 
@@ -115,12 +129,27 @@ EffectRenderer::EffectRenderer()
 
 EffectRenderer::~EffectRenderer() = default;
 
+const EffectState* EffectRenderer::RingOver(const SceneDrawList& list, const BlobShadow& shadow) {
+    for (const EffectState& effect : list.Effects()) {
+        if (effect.name != "TeamRing")
+            continue;
+        const float ring = kRingRadius * effect.scale;
+        if (std::abs(effect.position.x - shadow.position.x) <= 1e-4f &&
+            std::abs(effect.position.z - shadow.position.z) <= 1e-4f &&
+            std::abs(shadow.radius - kShadowPerRing * ring) <= 1e-4f * ring)
+            return &effect;
+    }
+    return nullptr;
+}
+
 void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
-                          const glm::vec4& color, Look look) {
+                          const glm::vec4& color, Look look, float ringShadow) {
     const glm::vec3 reach = glm::abs(right) + glm::abs(up);
     if (list_->Hidden(viewProjection_, centre - reach, centre + reach))
         return;
     const std::array<glm::vec2, 6> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}}};
+    // A ringed disc's shadow strength rides on its look, below the half that rounds it off.
+    const float lookValue = static_cast<float>(look) + 0.4f * std::clamp(ringShadow, 0.f, 1.f);
     // Sunk wholly into a floor left to a clear, like confetti that has fallen through it.
     if (floor_ &&
         std::all_of(corners.begin(), corners.begin() + 3,
@@ -132,7 +161,7 @@ void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const
     for (const glm::vec2& corner : corners) {
         const glm::vec3 p = centre + right * corner.x + up * corner.y;
         vertices_.insert(vertices_.end(), {p.x, p.y, p.z, corner.x, corner.y, color.r, color.g,
-                                           color.b, color.a, static_cast<float>(look)});
+                                           color.b, color.a, lookValue});
     }
 }
 
@@ -152,10 +181,17 @@ void EffectRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjec
     viewProjection_ = viewProjection;
     cameraRight_ = glm::vec3(view[0][0], view[1][0], view[2][0]);
     cameraUp_ = glm::vec3(view[0][1], view[1][1], view[2][1]);
-    for (const BlobShadow& shadow : list.Shadows())
+    // A fighter's team ring lies over its blob shadow: the ring's quad draws both in one go.
+    ringShadows_.clear();
+    for (const BlobShadow& shadow : list.Shadows()) {
+        if (const EffectState* ring = RingOver(list, shadow)) {
+            ringShadows_[ring->id] = shadow.strength;
+            continue;
+        }
         Quad(shadow.position + glm::vec3(0.f, 0.035f, 0.f), {shadow.radius, 0.f, 0.f},
-             {0.f, 0.f, -shadow.radius * 0.85f}, {0.05f, 0.04f, 0.1f, 0.45f * shadow.strength},
+             {0.f, 0.f, -shadow.radius * kShadowDepth}, Faded(kShadowColor, shadow.strength),
              Look::Shadow);
+    }
     for (const WorldLine& line : list.Lines())
         for (std::size_t i = 0; i < line.points.size(); ++i) {
             Billboard(line.points[i], line.width, 0.f, line.color, Look::Puff);
@@ -207,9 +243,11 @@ void EffectRenderer::AddEffect(const EffectState& effect, double realTime) {
         AddGloom(effect);
     } else if (effect.name == "TeamRing") {
         // Under a fighter, in its team's colour: a bright rim round a faint disc.
-        const float radius = 0.8f * effect.scale;
+        const float radius = kRingRadius * effect.scale;
         const glm::vec3 ground = effect.position + glm::vec3(0.f, 0.04f, 0.f);
-        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, effect.color, Look::RingedDisc);
+        const auto shadow = ringShadows_.find(effect.id);
+        Quad(ground, {radius, 0.f, 0.f}, {0.f, 0.f, radius}, effect.color, Look::RingedDisc,
+             shadow == ringShadows_.end() ? 0.f : shadow->second);
     } else {
         // An impact: a flash and sparks in the effect's colour.
         const float t = std::clamp(effect.elapsed / 0.18f, 0.f, 1.f);

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Floor.h"
@@ -14,6 +15,7 @@
 
 namespace platform {
 
+struct BlobShadow;
 struct EffectState;
 class SceneDrawList;
 
@@ -44,8 +46,12 @@ private:
     };
 
     // Appends one quad centred on `centre`, spanned by `right` and `up` (half sizes included).
+    // A ringed disc's `ringShadow` is the strength of the blob shadow it draws beneath it.
     void Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
-              const glm::vec4& color, Look look);
+              const glm::vec4& color, Look look, float ringShadow = 0.f);
+    // The team ring lying over a fighter's blob shadow, at the size the shader draws them
+    // together; nullptr when none does.
+    static const EffectState* RingOver(const SceneDrawList& list, const BlobShadow& shadow);
     // A quad facing the camera.
     void Billboard(const glm::vec3& centre, float size, float angle, const glm::vec4& color,
                    Look look);
@@ -61,6 +67,8 @@ private:
     // The frame being drawn: quads hidden under its opaque UI are left out.
     const SceneDrawList* list_ = nullptr;
     std::optional<Floor> floor_;
+    // This frame's team rings that draw their fighter's shadow, by effect id: its strength.
+    std::unordered_map<std::uint64_t, float> ringShadows_;
     glm::mat4 viewProjection_{1.f};
     std::vector<float> vertices_;
     glm::vec3 cameraRight_{1.f, 0.f, 0.f};
