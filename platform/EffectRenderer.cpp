@@ -121,6 +121,14 @@ void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const
     if (list_->Hidden(viewProjection_, centre - reach, centre + reach))
         return;
     const std::array<glm::vec2, 6> corners{{{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}}};
+    // Sunk wholly into a floor left to a clear, like confetti that has fallen through it.
+    if (floor_ &&
+        std::all_of(corners.begin(), corners.begin() + 3,
+                    [&](const glm::vec2& corner) {
+                        return floor_->Under(centre + right * corner.x + up * corner.y);
+                    }) &&
+        floor_->Under(centre - right + up))
+        return;
     for (const glm::vec2& corner : corners) {
         const glm::vec3 p = centre + right * corner.x + up * corner.y;
         vertices_.insert(vertices_.end(), {p.x, p.y, p.z, corner.x, corner.y, color.r, color.g,
@@ -136,9 +144,11 @@ void EffectRenderer::Billboard(const glm::vec3& centre, float size, float angle,
 }
 
 void EffectRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
-                          const glm::mat4& view, double realTime) {
+                          const glm::mat4& view, double realTime,
+                          const std::optional<Floor>& floor) {
     vertices_.clear();
     list_ = &list;
+    floor_ = floor;
     viewProjection_ = viewProjection;
     cameraRight_ = glm::vec3(view[0][0], view[1][0], view[2][0]);
     cameraUp_ = glm::vec3(view[0][1], view[1][1], view[2][1]);

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
+#include "platform/Floor.h"
 #include "platform/ShaderProgram.h"
 #include "platform/VertexStream.h"
 
@@ -28,9 +30,10 @@ public:
     EffectRenderer(const EffectRenderer&) = delete;
     EffectRenderer& operator=(const EffectRenderer&) = delete;
 
-    // Draws the list's shadows, effects and lines; `realTime` ages the trails.
+    // Draws the list's shadows, effects and lines; `realTime` ages the trails. With a floor left
+    // to a clear, what has sunk wholly below it is left out, as the floor would hide it.
     void Draw(const SceneDrawList& list, const glm::mat4& viewProjection, const glm::mat4& view,
-              double realTime);
+              double realTime, const std::optional<Floor>& floor);
 
 private:
     // Looks of a particle quad, matched in the fragment shader.
@@ -57,6 +60,7 @@ private:
     VertexStream stream_;
     // The frame being drawn: quads hidden under its opaque UI are left out.
     const SceneDrawList* list_ = nullptr;
+    std::optional<Floor> floor_;
     glm::mat4 viewProjection_{1.f};
     std::vector<float> vertices_;
     glm::vec3 cameraRight_{1.f, 0.f, 0.f};

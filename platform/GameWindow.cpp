@@ -161,9 +161,9 @@ void GameWindow::Draw(engine::World& world) {
     list_.SetCovered(ui_->Covered(), screen);
     if (camera) {
         const glm::vec3 eye = camera->GetTransform().Position();
-        world_->Draw(list_, viewProjection, eye,
-                     projection[1][1] * 0.5f * static_cast<float>(size.y));
-        effects_->Draw(list_, viewProjection, view, world.GetTime().RealTime());
+        const std::optional<Floor> floor = world_->Draw(
+            list_, viewProjection, eye, projection[1][1] * 0.5f * static_cast<float>(size.y));
+        effects_->Draw(list_, viewProjection, view, world.GetTime().RealTime(), floor);
     }
     ui_->Draw();
     DimCutOuts();

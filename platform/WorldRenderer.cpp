@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -32,6 +33,7 @@ constexpr float kSpansViewAbove = 10.f;
 constexpr float kFarthest = 1e6f;
 
 constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kAboveFloor = "#version 330 core\n#define KEEP_ABOVE_FLOOR\n";
 
 // A lit corner: its colour (a touch lighter facing up), its light, its rim at grazing angles and
 // its hit flash.
@@ -64,13 +66,15 @@ vec3 Toon(vec3 color, float light, float rim, float lumin) {
 )";
 
 // Parts shaded at every pixel, so that the bands follow their curves.
-const std::string kPartVertexShader = std::string(kVersion) + kLitCorner + R"(
+// With KEEP_ABOVE_FLOOR defined, the corners are cut at the floor.
+const std::string kPartVertexShader = std::string(kLitCorner) + kKeepAboveFloor + R"(
 out vec3 vColor;
 out float vLight;
 out float vRim;
 out float vLumin;
 void main() {
     LightCorner(vColor, vLight, vRim, vLumin);
+    KeepAboveFloor(aPosition);
 }
 )";
 const std::string kPartFragmentShader = std::string(kVersion) + kToon + R"(
@@ -98,7 +102,7 @@ void main() {
 }
 )";
 
-const std::string kOutlineVertexShader = std::string(kVersion) + R"(
+const std::string kOutlineVertexShader = std::string(kKeepAboveFloor) + R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aColor;
 uniform mat4 uViewProjection;
@@ -106,6 +110,7 @@ out vec3 vColor;
 void main() {
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    KeepAboveFloor(aPosition);
 }
 )";
 
@@ -118,6 +123,49 @@ void main() {
 }
 )";
 
+// Where the light comes from.
+const glm::vec3 kLight = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f));
+
+float SmoothStep(float from, float to, float x) {
+    const float t = std::clamp((x - from) / (to - from), 0.f, 1.f);
+    return t * t * (3.f - 2.f * t);
+}
+
+// The colour scenery's shader gives a flat face whose outward normal is `normal`: Toon() of a
+// corner without rim, worked out here the same way.
+glm::vec3 FlatFaceColor(const MeshInstance& instance, const glm::vec3& normal) {
+    const float light = glm::dot(normal, kLight);
+    const glm::vec3 color = glm::vec3(instance.color) * (1.f + 0.06f * normal.y);
+    float band = glm::mix(0.58f, 0.8f, SmoothStep(-0.12f, -0.02f, light));
+    band = glm::mix(band, 1.f, SmoothStep(0.38f, 0.46f, light));
+    return glm::mix(color * band, glm::vec3(1.f), instance.lumin * 0.85f);
+}
+
+// The floor an instance is, seen from `eye`: a box lying level and square to the world's axes,
+// thinnest upright, looked down on.
+std::optional<Floor> FloorOf(const MeshInstance& instance, const glm::vec3& eye) {
+    if (instance.shape != engine::PrimitiveShape::Box)
+        return std::nullopt;
+    const glm::mat3 linear(instance.model);
+    const auto square = [](const glm::vec3& axis, int along) {
+        const float length = glm::length(axis);
+        return length > 0.f && axis[along] > 0.f && std::abs(axis[along]) >= length * (1.f - 1e-6f);
+    };
+    if (!square(linear[0], 0) || !square(linear[1], 1) || !square(linear[2], 2))
+        return std::nullopt;
+    const glm::vec3 half = 0.5f * glm::vec3(linear[0].x, linear[1].y, linear[2].z);
+    if (half.y > half.x || half.y > half.z)
+        return std::nullopt;
+    const glm::vec3 centre(instance.model[3]);
+    Floor floor;
+    floor.top = centre.y + half.y;
+    floor.rect = {centre.x - half.x, centre.z - half.z, centre.x + half.x, centre.z + half.z};
+    floor.color = FlatFaceColor(instance, {0.f, 1.f, 0.f});
+    if (!floor.SeenFromAbove(eye))
+        return std::nullopt;
+    return floor;
+}
+
 glm::vec3 Scale(const glm::mat4& model) {
     return {glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
             glm::length(glm::vec3(model[2]))};
@@ -128,16 +176,21 @@ float Largest(const MeshInstance& instance) {
     return std::max({scale.x, scale.y, scale.z});
 }
 
-// True when an instance, outline and all, lies under the opaque UI: nothing of it would show.
-bool Hidden(const SceneDrawList& list, const MeshInstance& instance,
-            const glm::mat4& viewProjection) {
-    // The world box around the unit box the shapes fill.
+// The world box around an instance, outline and all: the unit box the shapes fill, placed.
+std::pair<glm::vec3, glm::vec3> BoxOf(const MeshInstance& instance) {
     const glm::mat3 linear(instance.model);
     const glm::vec3 half =
         0.5f * (glm::abs(linear[0]) + glm::abs(linear[1]) + glm::abs(linear[2])) +
         instance.outlineWidth;
     const glm::vec3 centre(instance.model[3]);
-    return list.Hidden(viewProjection, centre - half, centre + half);
+    return {centre - half, centre + half};
+}
+
+// True when an instance, outline and all, lies under the opaque UI: nothing of it would show.
+bool Hidden(const SceneDrawList& list, const MeshInstance& instance,
+            const glm::mat4& viewProjection) {
+    const auto [low, high] = BoxOf(instance);
+    return list.Hidden(viewProjection, low, high);
 }
 
 // For each vertex, the first one at the same place.
@@ -180,12 +233,20 @@ std::vector<std::uint16_t> NeighboursOf(const MeshGeometry& mesh) {
 }  // namespace
 
 WorldRenderer::WorldRenderer()
-    : partProgram_("parts", kPartVertexShader.c_str(), kPartFragmentShader.c_str()),
+    : partProgram_("parts", (kVersion + kPartVertexShader).c_str(), kPartFragmentShader.c_str()),
+      cutPartProgram_("parts above the floor", (kAboveFloor + kPartVertexShader).c_str(),
+                      kPartFragmentShader.c_str()),
       sceneryProgram_("scenery", kSceneryVertexShader.c_str(), kFlatFragmentShader.c_str()),
-      outlineProgram_("outline", kOutlineVertexShader.c_str(), kFlatFragmentShader.c_str()),
+      outlineProgram_("outline", (kVersion + kOutlineVertexShader).c_str(),
+                      kFlatFragmentShader.c_str()),
+      cutOutlineProgram_("outline above the floor", (kAboveFloor + kOutlineVertexShader).c_str(),
+                         kFlatFragmentShader.c_str()),
       parts_({3, 3, 4}),
+      cutParts_({3, 3, 4}),
       scenery_({3, 3, 4}),
-      outlines_({3, 3}) {
+      outlines_({3, 3}),
+      cutOutlines_({3, 3}),
+      sceneryOutlines_({3, 3}) {
     for (std::size_t shape = 0; shape < kShapeCount; ++shape)
         for (std::size_t detail = 0; detail < kDetailCount; ++detail) {
             meshes_[shape][detail] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(shape),
@@ -209,7 +270,8 @@ std::size_t WorldRenderer::DetailFor(const MeshInstance& instance, const glm::ve
     return static_cast<std::size_t>(detail);
 }
 
-void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels) {
+void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels,
+                        const Floor* cutAt) {
     const glm::vec3 scale = Scale(instance.model);
     const auto shape = static_cast<std::size_t>(instance.shape);
     const std::size_t detail = DetailFor(instance, scale, eye, focalPixels);
@@ -228,6 +290,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     corners_.resize(vertices.size());
     normals_.resize(vertices.size());
     grown_.resize(outlined ? vertices.size() : 0);
+    float lowest = std::numeric_limits<float>::infinity();
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         glm::vec3 p = vertices[i].position;
         glm::vec3 n = vertices[i].normal;
@@ -237,8 +300,11 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         }
         corners_[i] = glm::vec3(instance.model * glm::vec4(p, 1.f));
         normals_[i] = glm::normalize(linear * (n * inverseSquare));
-        if (outlined)
+        lowest = std::min(lowest, corners_[i].y);
+        if (outlined) {
             grown_[i] = corners_[i] + normals_[i] * instance.outlineWidth;
+            lowest = std::min(lowest, grown_[i].y);
+        }
     }
     // Triangles the view culls are left out here already: the software renderer would set up
     // each of them only to turn it away. Only the corners of the triangles kept are sent, each
@@ -248,7 +314,15 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         return glm::dot(glm::cross(at[b] - at[a], at[c] - at[a]), eye - at[a]) > 0.f;
     };
     const glm::vec4& f = instance.color;
-    Pass& solid = spans ? scenery_ : parts_;
+    // Parts reaching below a floor left to a clear are cut at it, as it would hide what lies
+    // beneath.
+    bool cut = false;
+    if (!spans && cutAt && lowest < cutAt->top) {
+        auto [low, high] = BoxOf(instance);
+        low.y = lowest;
+        cut = cutAt->Beneath(low, high);
+    }
+    Pass& solid = spans ? scenery_ : (cut ? cutParts_ : parts_);
     const auto solidCorner = [&](std::uint32_t i, float* out) {
         const glm::vec3& at = corners_[i];
         const glm::vec3& normal = normals_[i];
@@ -280,7 +354,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         std::copy(corner, corner + kOutlineStride, out);
     };
     Keep(
-        outlines_, kOutlineStride, indices,
+        spans ? sceneryOutlines_ : (cut ? cutOutlines_ : outlines_), kOutlineStride, indices,
         [&](std::size_t triangle, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
             const std::size_t first = triangle * 3;
             // Cheapest first: most back triangles have no edge on the rim.
@@ -328,11 +402,13 @@ void WorldRenderer::Keep(Pass& pass, std::size_t stride, const std::vector<std::
     pass.indices.resize(static_cast<std::size_t>(index - pass.indices.data()));
 }
 
-void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
-                         const glm::vec3& eye, float focalPixels) {
-    if (!partProgram_.IsValid() || !sceneryProgram_.IsValid() || !outlineProgram_.IsValid())
-        return;
-    for (Pass* pass : {&parts_, &scenery_, &outlines_}) {
+std::optional<Floor> WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
+                                         const glm::vec3& eye, float focalPixels) {
+    if (!partProgram_.IsValid() || !cutPartProgram_.IsValid() || !sceneryProgram_.IsValid() ||
+        !outlineProgram_.IsValid() || !cutOutlineProgram_.IsValid())
+        return std::nullopt;
+    for (Pass* pass :
+         {&parts_, &cutParts_, &scenery_, &outlines_, &cutOutlines_, &sceneryOutlines_}) {
         pass->vertices.clear();
         pass->indices.clear();
     }
@@ -351,8 +427,39 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     }
     std::sort(order_.begin(), order_.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    // A floor that fills the lower rows of the view all across is left to a clear there.
+    const std::optional<Floor> floor = FloorSeen(eye);
+    std::optional<int> band;
+    glm::ivec4 viewport(0), scissor(0);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (floor) {
+        glGetIntegerv(GL_VIEWPORT, &viewport[0]);
+        glGetIntegerv(GL_SCISSOR_BOX, &scissor[0]);
+        if (!scissored)
+            scissor = viewport;
+        band = floor->BandTop(viewProjection, viewport);
+    }
     for (const auto& [key, instance] : order_)
-        Add(*instance, eye, focalPixels);
+        Add(*instance, eye, focalPixels, band ? &*floor : nullptr);
+    const auto restoreScissor = [&] {
+        glScissor(scissor.x, scissor.y, scissor.z, scissor.w);
+        if (!scissored)
+            glDisable(GL_SCISSOR_TEST);
+    };
+    if (band) {
+        // The view to the floor's colour, then above the band back to what it was: clearing
+        // costs the software renderer next to nothing, shading the floor's pixels a good part of
+        // the frame.
+        glm::vec4 before(0.f);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, &before[0]);
+        glClearColor(floor->color.r, floor->color.g, floor->color.b, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ScissorAbove(*band, scissor);
+        glClearColor(before.r, before.g, before.b, before.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        restoreScissor();
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -362,22 +469,67 @@ void WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProject
     // screen clockwise.
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    const glm::vec3 light = glm::normalize(glm::vec3(-0.45f, 0.8f, -0.4f));
-    for (const auto& [program, pass] :
-         {std::pair{&partProgram_, &parts_}, {&sceneryProgram_, &scenery_}}) {
-        program->Use();
-        program->Set("uViewProjection", viewProjection);
-        program->Set("uEye", eye);
-        program->Set("uLight", light);
-        pass->stream.DrawIndexed(pass->vertices, pass->indices);
-    }
+    // What reaches below the floor is drawn cut at it, where the band leaves it undrawn.
+    const auto draw = [&](const ShaderProgram& program, Pass& pass, bool solid, bool cut) {
+        if (pass.indices.empty())
+            return;
+        program.Use();
+        program.Set("uViewProjection", viewProjection);
+        if (solid) {
+            program.Set("uEye", eye);
+            program.Set("uLight", kLight);
+        }
+        if (cut) {
+            SetFloor(program, *floor);
+            glEnable(GL_CLIP_DISTANCE0);
+        }
+        pass.stream.DrawIndexed(pass.vertices, pass.indices);
+        glDisable(GL_CLIP_DISTANCE0);
+    };
+    draw(partProgram_, parts_, true, false);
+    draw(cutPartProgram_, cutParts_, true, true);
+    // Within the band, the floor hides all scenery and its outlines, its own among them: other
+    // scenery stands behind it.
+    if (band)
+        ScissorAbove(*band, scissor);
+    draw(sceneryProgram_, scenery_, true, false);
     // The outline is the grown copy's inside: only its back faces show around the edges.
     glCullFace(GL_FRONT);
-    outlineProgram_.Use();
-    outlineProgram_.Set("uViewProjection", viewProjection);
-    outlines_.stream.DrawIndexed(outlines_.vertices, outlines_.indices);
+    draw(outlineProgram_, sceneryOutlines_, false, false);
+    if (band)
+        restoreScissor();
+    draw(outlineProgram_, outlines_, false, false);
+    draw(cutOutlineProgram_, cutOutlines_, false, true);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+    return band ? floor : std::nullopt;
+}
+
+std::optional<Floor> WorldRenderer::FloorSeen(const glm::vec3& eye) const {
+    std::optional<Floor> floor;
+    const MeshInstance* floorInstance = nullptr;
+    for (const auto& [key, instance] : order_)
+        if (key >= kFarthest && (floor = FloorOf(*instance, eye))) {
+            floorInstance = instance;
+            break;
+        }
+    if (!floor)
+        return std::nullopt;
+    for (const auto& [key, instance] : order_) {
+        if (key < kFarthest || instance == floorInstance)
+            continue;
+        const auto [low, high] = BoxOf(*instance);
+        if (!floor->Behind(low, high, eye))
+            return std::nullopt;
+    }
+    return floor;
+}
+
+void WorldRenderer::ScissorAbove(int band, const glm::ivec4& scissor) {
+    const int top = scissor.y + scissor.w;
+    const int from = std::clamp(band, scissor.y, top);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor.x, from, scissor.z, top - from);
 }
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "platform/Floor.h"
 #include "platform/MeshGeometry.h"
 #include "platform/ShaderProgram.h"
 #include "platform/VertexStream.h"
@@ -20,16 +22,19 @@ struct MeshInstance;
 // Draws the primitives of a frame with the game's toon look: banded light, a soft rim, the hit
 // flash brightening towards white, and an outline drawn as the back faces of a slightly grown
 // copy, in the material's outline colour and width. The primitives are placed into world space
-// here, into one vertex stream per pass, so a full battle is three draw calls (parts, scenery,
-// outlines): software rendering pays dearly for every separate draw or instance.
+// here, into one vertex stream per pass, so a full battle is four draw calls (parts, scenery, their
+// outlines), and one or two more while a part reaches below the floor: software rendering pays
+// dearly for every separate draw or instance.
 class WorldRenderer {
 public:
     WorldRenderer();
 
-    // Draws the list's meshes with the camera's matrices; `eye` is the camera position and
-    // `focalPixels` how many pixels of the view a unit spans one unit in front of the camera.
-    void Draw(const SceneDrawList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
-              float focalPixels);
+    // Draws the list's meshes with the camera's matrices into a view just cleared; `eye` is the
+    // camera position and `focalPixels` how many pixels of the view a unit spans one unit in
+    // front of the camera. Returns the floor the view was cleared to where it shows it: what is
+    // drawn over the world afterwards keeps above it (kKeepAboveFloor).
+    std::optional<Floor> Draw(const SceneDrawList& list, const glm::mat4& viewProjection,
+                              const glm::vec3& eye, float focalPixels);
 
 private:
     static constexpr std::size_t kShapeCount = 6;   // engine::PrimitiveShape None to Quad
@@ -39,8 +44,15 @@ private:
     // facets.
     static std::size_t DetailFor(const MeshInstance& instance, const glm::vec3& scale,
                                  const glm::vec3& eye, float focalPixels);
-    // Appends an instance's triangles to this frame's streams, seen from `eye`.
-    void Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels);
+    // Of this frame's instances, the floor seen from `eye` whose top face may be left to a clear:
+    // all other scenery that spans the view stands behind it.
+    std::optional<Floor> FloorSeen(const glm::vec3& eye) const;
+    // Limits drawing to the rows of `scissor` from `band` up.
+    static void ScissorAbove(int band, const glm::ivec4& scissor);
+    // Appends an instance's triangles to this frame's streams, seen from `eye`; with `cutAt`,
+    // a part reaching below that floor goes to the streams cut at it.
+    void Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels,
+             const Floor* cutAt);
 
     // One draw of a frame: the triangles gathered for it and the stream that takes them.
     struct Pass {
@@ -62,11 +74,16 @@ private:
     static constexpr std::size_t kOutlineStride = 6;
 
     ShaderProgram partProgram_;
+    ShaderProgram cutPartProgram_;  // cut at the floor
     ShaderProgram sceneryProgram_;
     ShaderProgram outlineProgram_;
+    ShaderProgram cutOutlineProgram_;
     Pass parts_;
+    Pass cutParts_;  // parts reaching below the floor left to a clear
     Pass scenery_;
     Pass outlines_;
+    Pass cutOutlines_;
+    Pass sceneryOutlines_;
     // By shape and detail.
     std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
     // For each triangle's three edges, the triangle across it (seams, poles and box edges repeat

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <tuple>
 
 #include "engine/Haptics.h"
 #include "platform/ControllerRumble.h"
+#include "platform/Floor.h"
 #include "platform/FrameTimes.h"
 #include "platform/GlyphAtlas.h"
 #include "platform/InputSource.h"
@@ -60,6 +64,42 @@ TEST(Viewport, LetterboxesToThePortraitShapeAndMapsPointsIntoTheView) {
     degenerate.Fit({0, 0}, {0, 0});
     EXPECT_GE(degenerate.Size().x, 1);
     EXPECT_GE(degenerate.Size().y, 1);
+}
+
+// The rows left to a clear are only rows that show the floor all across, the lowest first.
+TEST(Floor, TheBandIsTheLowRowsThatShowTheFloorAllAcross) {
+    const platform::Floor floor{0.f, {-20.f, -20.f, 20.f, 20.f}, glm::vec3(0.4f)};
+    const glm::ivec4 view{0, 0, 540, 960};
+    const glm::mat4 projection = glm::perspective(glm::radians(60.f), 540.f / 960.f, 0.05f, 500.f);
+    const auto bandFrom = [&](glm::vec3 eye, glm::vec3 target) {
+        return floor.BandTop(projection * glm::lookAt(eye, target, {0.f, 1.f, 0.f}), view);
+    };
+    // Looking down from high above: the floor fills the view.
+    EXPECT_EQ(bandFrom({0.f, 30.f, 0.01f}, {0.f, 0.f, 0.f}), 960);
+    // Towards the horizon: up to a row short of the far edge.
+    const glm::vec3 eye{0.f, 3.f, -15.f};
+    const glm::mat4 viewProjection =
+        projection * glm::lookAt(eye, {0.f, 0.f, 0.f}, {0.f, 1.f, 0.f});
+    const glm::vec4 far = viewProjection * glm::vec4(0.f, 0.f, 20.f, 1.f);
+    const float farRow = (far.y / far.w * 0.5f + 0.5f) * 960.f;
+    ASSERT_GT(farRow, 100.f);
+    ASSERT_LT(farRow, 900.f);
+    EXPECT_EQ(bandFrom(eye, {0.f, 0.f, 0.f}), static_cast<int>(std::floor(farRow - 1.f)));
+    // Past the floor's side, the lowest row is not all floor; looking up, none is.
+    EXPECT_EQ(bandFrom({25.f, 3.f, 0.f}, {25.f, 0.f, 10.f}), std::nullopt);
+    EXPECT_EQ(bandFrom({0.f, 3.f, 0.f}, {0.f, 10.f, 1.f}), std::nullopt);
+}
+
+TEST(Floor, OnlyScenerySeenBeyondAnEdgeStandsBehindIt) {
+    const platform::Floor floor{-0.05f, {-20.f, -20.f, 20.f, 20.f}, glm::vec3(0.4f)};
+    const glm::vec3 wallLow{-40.f, -10.f, 29.9f}, wallHigh{40.f, 30.f, 30.1f};
+    EXPECT_TRUE(floor.Behind(wallLow, wallHigh, {0.f, 16.f, -11.f}));
+    EXPECT_TRUE(floor.Behind(wallLow, wallHigh, {0.f, 25.f, -26.f})) << "the eye off the floor";
+    EXPECT_FALSE(floor.Behind(wallLow, wallHigh, {0.f, 16.f, 35.f})) << "the eye past the wall";
+    EXPECT_FALSE(floor.Behind({-1.f, 0.f, -1.f}, {1.f, 2.f, 1.f}, {0.f, 16.f, -11.f}));
+    EXPECT_TRUE(floor.Beneath({-1.f, -0.1f, -1.f}, {1.f, 2.f, 1.f}));
+    EXPECT_FALSE(floor.Beneath({-1.f, 0.f, -1.f}, {1.f, 2.f, 1.f}));
+    EXPECT_FALSE(floor.Beneath({21.f, -5.f, -1.f}, {22.f, 2.f, 1.f})) << "beside the floor";
 }
 
 TEST(FrameTimes, ReportsNearestRankPercentilesInTheFixedLine) {
