@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -43,8 +46,9 @@ std::string FullBoard(int firstLevel) {
     return board;
 }
 
-// The game in a 540x960 window on the real clock's frame steps, from a scene's load onwards:
-// the battle scene at a level, or the loading scene that starts the game.
+// The game in a 540x960 window from a scene's load onwards: the battle scene at a level, or the
+// loading scene that starts the game. Its clock steps 1/60 s a frame, however long the frame
+// took, so each run draws the same frames.
 class WindowedPlay {
 public:
     WindowedPlay(int level, const std::string& playerBoard, std::string& error,
@@ -114,18 +118,71 @@ private:
     double stepSeconds_ = 0;
 };
 
+// The measured frames whose instructions callgrind counts, FROM up to TO (the first frame is 0,
+// TO is not among them), from FUZZBOLT_BENCH_COUNT="FROM,TO": bench/window-instructions runs the
+// benchmark under `valgrind --tool=callgrind --instr-atstart=no`, and the frames in between are
+// the only ones instrumented. Unset, no frame is counted; outside valgrind the requests do nothing.
+struct CountedFrames {
+    int from = -1;
+    int to = -1;
+};
+
+// False, with the reason in `error`, when FUZZBOLT_BENCH_COUNT is set to anything but two frame
+// numbers FROM < TO within the benchmark's `frames`.
+bool ReadCountedFrames(int frames, CountedFrames& counted, std::string& error) {
+    const char* value = std::getenv("FUZZBOLT_BENCH_COUNT");
+    if (!value)
+        return true;
+    const auto number = [](std::string_view text, int& out) {
+        const char* end = text.data() + text.size();
+        const auto [last, failed] = std::from_chars(text.data(), end, out);
+        return failed == std::errc{} && last == end;
+    };
+    const std::string_view text(value);
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos || !number(text.substr(0, comma), counted.from) ||
+        !number(text.substr(comma + 1), counted.to) || counted.from < 0 ||
+        counted.to <= counted.from || counted.to > frames) {
+        error = "FUZZBOLT_BENCH_COUNT is \"" + std::string(text) +
+                "\", not FROM,TO with 0 <= FROM < TO <= " + std::to_string(frames);
+        counted = {};
+        return false;
+    }
+    return true;
+}
+
 // Times each iteration as one frame of the window and reports the percentiles, and those of
 // the frames' steps (`step_ms_...`; the rest of a frame is the wait to show it). With
 // FUZZBOLT_BENCH_SCREENSHOTS naming a folder, the frame after the last is written there as
-// `<screen>.png`, to see what was measured.
+// `<screen>.png`, to see what was measured. With frames to count (above), the benchmark ends
+// after the last of them and is reported skipped, with no times: a frame under valgrind takes
+// far longer than in the window, and the frames left would only cost minutes.
 void MeasureFrames(benchmark::State& state, WindowedPlay& play, const std::string& screen) {
+    CountedFrames counted;
+    std::string error;
+    if (!ReadCountedFrames(static_cast<int>(state.max_iterations), counted, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
     platform::FrameTimes times, steps;
+    int frame = 0;
     for (auto _ : state) {
+        if (frame == counted.from)
+            CALLGRIND_START_INSTRUMENTATION;
         const double took = play.Frame();
         state.SetIterationTime(took);
         times.Add(took * 1000.0);
         steps.Add(play.StepSeconds() * 1000.0);
+        if (++frame == counted.to) {
+            CALLGRIND_STOP_INSTRUMENTATION;
+            state.SkipWithError(("counted frames " + std::to_string(counted.from) + " to " +
+                                 std::to_string(counted.to) + " under callgrind")
+                                    .c_str());
+            break;
+        }
     }
+    if (state.error_occurred())
+        return;
     state.counters["first_frame_ms"] = play.FirstFrameMs();
     state.counters["p50_ms"] = times.Percentile(0.5);
     state.counters["p95_ms"] = times.Percentile(0.95);
@@ -216,10 +273,12 @@ void BM_WindowLoading(benchmark::State& state) {
         WindowedPlay play(0, "", error, scenes::kLoadingScene, std::move(config));
         if (play.Ready()) {
             MeasureFrames(state, play, "loading");
-            double last = 0;
-            for (int i = 0; i < 60 * 10 && !play.World().FindObjectOfType<GPMerge>(); ++i)
-                last = play.Frame();
-            state.counters["activation_ms"] = last * 1000.0;
+            if (!state.error_occurred()) {
+                double last = 0;
+                for (int i = 0; i < 60 * 10 && !play.World().FindObjectOfType<GPMerge>(); ++i)
+                    last = play.Frame();
+                state.counters["activation_ms"] = last * 1000.0;
+            }
         } else {
             state.SkipWithError(("no window: " + error).c_str());
         }
