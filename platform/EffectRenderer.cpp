@@ -151,12 +151,7 @@ void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const
     // A ringed disc's shadow strength rides on its look, below the half that rounds it off.
     const float lookValue = static_cast<float>(look) + 0.4f * std::clamp(ringShadow, 0.f, 1.f);
     // Sunk wholly into a floor left to a clear, like confetti that has fallen through it.
-    if (floor_ &&
-        std::all_of(corners.begin(), corners.begin() + 3,
-                    [&](const glm::vec2& corner) {
-                        return floor_->Under(centre + right * corner.x + up * corner.y);
-                    }) &&
-        floor_->Under(centre - right + up))
+    if (floor_ && floor_->Buries(centre - reach, centre + reach))
         return;
     for (const glm::vec2& corner : corners) {
         const glm::vec3 p = centre + right * corner.x + up * corner.y;

@@ -30,9 +30,8 @@ bool Floor::Beneath(const glm::vec3& low, const glm::vec3& high) const {
     return low.y < top && high.x > rect.x && low.x < rect.z && high.z > rect.y && low.z < rect.w;
 }
 
-bool Floor::Under(const glm::vec3& point) const {
-    return point.y < top && point.x > rect.x && point.x < rect.z && point.z > rect.y &&
-           point.z < rect.w;
+bool Floor::Buries(const glm::vec3& low, const glm::vec3& high) const {
+    return high.y < top && low.x > rect.x && high.x < rect.z && low.z > rect.y && high.z < rect.w;
 }
 
 bool Floor::Behind(const glm::vec3& low, const glm::vec3& high, const glm::vec3& eye) const {

@@ -26,8 +26,9 @@ struct Floor {
     // True when some of the world box between `low` and `high` lies below the top face, within
     // its rectangle.
     bool Beneath(const glm::vec3& low, const glm::vec3& high) const;
-    // True when a point lies below the top face, within its rectangle.
-    bool Under(const glm::vec3& point) const;
+    // True when all of the world box between `low` and `high` lies below the top face, within
+    // its rectangle.
+    bool Buries(const glm::vec3& low, const glm::vec3& high) const;
     // The window row (exclusive) up to which every row of `viewport` (x, y, width, height in
     // window pixels, y up) shows the floor all across, seen through `viewProjection`; empty
     // when its lowest row does not.

@@ -100,6 +100,9 @@ TEST(Floor, OnlyScenerySeenBeyondAnEdgeStandsBehindIt) {
     EXPECT_TRUE(floor.Beneath({-1.f, -0.1f, -1.f}, {1.f, 2.f, 1.f}));
     EXPECT_FALSE(floor.Beneath({-1.f, 0.f, -1.f}, {1.f, 2.f, 1.f}));
     EXPECT_FALSE(floor.Beneath({21.f, -5.f, -1.f}, {22.f, 2.f, 1.f})) << "beside the floor";
+    EXPECT_TRUE(floor.Buries({-1.f, -2.f, -1.f}, {1.f, -0.1f, 1.f}));
+    EXPECT_FALSE(floor.Buries({-1.f, -2.f, -1.f}, {1.f, 0.f, 1.f})) << "reaching out of it";
+    EXPECT_FALSE(floor.Buries({19.f, -2.f, -1.f}, {21.f, -0.1f, 1.f})) << "past its edge";
 }
 
 TEST(FrameTimes, ReportsNearestRankPercentilesInTheFixedLine) {
