@@ -32,15 +32,15 @@ VertexStream::~VertexStream() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void VertexStream::Upload(const std::vector<float>& vertices) {
+void VertexStream::Upload(std::span<const float> vertices) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
                  vertices.data(), GL_STREAM_DRAW);
 }
 
-void VertexStream::DrawIndexed(const std::vector<float>& vertices,
-                               const std::vector<std::uint32_t>& indices) {
+void VertexStream::DrawIndexed(std::span<const float> vertices,
+                               std::span<const std::uint32_t> indices) {
     if (vertices.empty() || indices.empty())
         return;
     Upload(vertices);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -26,11 +27,11 @@ public:
     // Draws `count` vertices of the last Load from `first` on as triangles, current program.
     void DrawRange(std::size_t first, std::size_t count);
     // Uploads the vertices and draws the triangles the indices (three each) make of them.
-    void DrawIndexed(const std::vector<float>& vertices, const std::vector<std::uint32_t>& indices);
+    void DrawIndexed(std::span<const float> vertices, std::span<const std::uint32_t> indices);
 
 private:
     // Binds the vertex array and fills its buffer with the vertices.
-    void Upload(const std::vector<float>& vertices);
+    void Upload(std::span<const float> vertices);
 
     unsigned vao_ = 0;
     unsigned buffer_ = 0;

@@ -247,12 +247,19 @@ WorldRenderer::WorldRenderer()
       outlines_({3, 3}),
       cutOutlines_({3, 3}),
       sceneryOutlines_({3, 3}) {
+    std::size_t corners = 0, triangles = 0;
     for (std::size_t shape = 0; shape < kShapeCount; ++shape)
         for (std::size_t detail = 0; detail < kDetailCount; ++detail) {
             meshes_[shape][detail] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(shape),
                                                       static_cast<MeshGeometry::Detail>(detail));
             neighbours_[shape][detail] = NeighboursOf(meshes_[shape][detail]);
+            corners = std::max(corners, meshes_[shape][detail].Vertices().size());
+            triangles = std::max(triangles, meshes_[shape][detail].Indices().size() / 3);
         }
+    facing_.resize(triangles + 1);
+    for (auto* byCorner : {&corners_, &normals_, &grown_})
+        byCorner->resize(corners);
+    sent_.resize(corners);
 }
 
 std::size_t WorldRenderer::DetailFor(const MeshInstance& instance, const glm::vec3& scale,
@@ -276,7 +283,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     const auto shape = static_cast<std::size_t>(instance.shape);
     const std::size_t detail = DetailFor(instance, scale, eye, focalPixels);
     const MeshGeometry& mesh = meshes_[shape][detail];
-    const std::vector<std::uint16_t>& neighbours = neighbours_[shape][detail];
+    const std::uint16_t* const neighbours = neighbours_[shape][detail].data();
     // Capsule ends stay round: the half-spheres squash to the thin side and move apart to the
     // full length.
     const float k = std::min(1.f, std::min(scale.x, scale.z) / std::max(scale.y, 1e-4f));
@@ -286,33 +293,42 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     const bool spans = Largest(instance) > kSpansViewAbove;
     const auto thinnest = static_cast<glm::length_t>(
         scale.x <= scale.y && scale.x <= scale.z ? 0 : (scale.y <= scale.z ? 1 : 2));
-    const std::vector<MeshVertex>& vertices = mesh.Vertices();
-    corners_.resize(vertices.size());
-    normals_.resize(vertices.size());
-    grown_.resize(outlined ? vertices.size() : 0);
+    const MeshVertex* const vertices = mesh.Vertices().data();
+    const std::size_t cornerCount = mesh.Vertices().size();
+    glm::vec3* const corners = corners_.data();
+    glm::vec3* const normals = normals_.data();
+    glm::vec3* const grown = grown_.data();
     float lowest = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
+    for (std::size_t i = 0; i < cornerCount; ++i) {
         glm::vec3 p = vertices[i].position;
         glm::vec3 n = vertices[i].normal;
         if (vertices[i].cap != 0.f) {
             p.y = p.y * k + vertices[i].cap * (0.5f - 0.5f * k);
             n.y /= std::max(k, 1e-3f);
         }
-        corners_[i] = glm::vec3(instance.model * glm::vec4(p, 1.f));
-        normals_[i] = glm::normalize(linear * (n * inverseSquare));
-        lowest = std::min(lowest, corners_[i].y);
+        corners[i] = glm::vec3(instance.model * glm::vec4(p, 1.f));
+        normals[i] = glm::normalize(linear * (n * inverseSquare));
+        lowest = std::min(lowest, corners[i].y);
         if (outlined) {
-            grown_[i] = corners_[i] + normals_[i] * instance.outlineWidth;
-            lowest = std::min(lowest, grown_[i].y);
+            grown[i] = corners[i] + normals[i] * instance.outlineWidth;
+            lowest = std::min(lowest, grown[i].y);
         }
     }
+    const std::uint16_t* const indices = mesh.Indices().data();
+    const std::size_t triangleCount = mesh.Indices().size() / 3;
     // Triangles the view culls are left out here already: the software renderer would set up
     // each of them only to turn it away. Only the corners of the triangles kept are sent, each
     // once: the stream is that much shorter to fill, upload and shade.
-    const auto facesEye = [&eye](const std::vector<glm::vec3>& at, std::uint32_t a, std::uint32_t b,
-                                 std::uint32_t c) {
-        return glm::dot(glm::cross(at[b] - at[a], at[c] - at[a]), eye - at[a]) > 0.f;
+    const auto facesEye = [&eye](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
+        return glm::dot(glm::cross(b - a, c - a), eye - a) > 0.f;
     };
+    std::uint8_t* const facing = facing_.data();
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+        const std::uint16_t* const corner = indices + 3 * t;
+        facing[t] = facesEye(corners[corner[0]], corners[corner[1]], corners[corner[2]]);
+    }
+    // One more, never facing: the other side of an open shape's edge.
+    facing[triangleCount] = 0;
     const glm::vec4& f = instance.color;
     // Parts reaching below a floor left to a clear are cut at it, as it would hide what lies
     // beneath.
@@ -324,20 +340,16 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     }
     Pass& solid = spans ? scenery_ : (cut ? cutParts_ : parts_);
     const auto solidCorner = [&](std::uint32_t i, float* out) {
-        const glm::vec3& at = corners_[i];
-        const glm::vec3& normal = normals_[i];
+        const glm::vec3& at = corners[i];
+        const glm::vec3& normal = normals[i];
         const float corner[kSolidStride] = {at.x,     at.y, at.z, normal.x, normal.y,
                                             normal.z, f.r,  f.g,  f.b,      instance.lumin};
         std::copy(corner, corner + kSolidStride, out);
     };
-    const std::vector<std::uint16_t>& indices = mesh.Indices();
-    // One more, never facing: the other side of an open shape's edge.
-    facing_.assign(indices.size() / 3 + 1, 0);
     Keep(
-        solid, kSolidStride, indices,
-        [&](std::size_t triangle, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-            facing_[triangle] = facesEye(corners_, a, b, c) ? 1 : 0;
-            return facing_[triangle] != 0;
+        solid, kSolidStride, indices, triangleCount, cornerCount,
+        [&](std::size_t triangle, std::uint32_t, std::uint32_t, std::uint32_t) {
+            return facing[triangle] != 0;
         },
         solidCorner);
     if (!outlined)
@@ -349,57 +361,60 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // only to be turned away by depth.
     const glm::vec4& o = instance.outlineColor;
     const auto outlineCorner = [&](std::uint32_t i, float* out) {
-        const glm::vec3& at = grown_[i];
+        const glm::vec3& at = grown[i];
         const float corner[kOutlineStride] = {at.x, at.y, at.z, o.r, o.g, o.b};
         std::copy(corner, corner + kOutlineStride, out);
     };
     Keep(
         spans ? sceneryOutlines_ : (cut ? cutOutlines_ : outlines_), kOutlineStride, indices,
+        triangleCount, cornerCount,
         [&](std::size_t triangle, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-            const std::size_t first = triangle * 3;
+            const std::uint16_t* const across = neighbours + 3 * triangle;
             // Cheapest first: most back triangles have no edge on the rim.
-            if (!(facing_[neighbours[first]] | facing_[neighbours[first + 1]] |
-                  facing_[neighbours[first + 2]]))
+            if (!(facing[across[0]] | facing[across[1]] | facing[across[2]]))
                 return false;
             if (spans && std::abs(vertices[a].normal[thinnest]) > 0.9f)
                 return false;
-            return !facesEye(grown_, a, b, c);
+            return !facesEye(grown[a], grown[b], grown[c]);
         },
         outlineCorner);
 }
 
 template <class Kept, class Corner>
-void WorldRenderer::Keep(Pass& pass, std::size_t stride, const std::vector<std::uint16_t>& indices,
-                         Kept kept, Corner corner) {
+void WorldRenderer::Keep(Pass& pass, std::size_t stride, const std::uint16_t* indices,
+                         std::size_t triangleCount, std::size_t cornerCount, Kept kept,
+                         Corner corner) {
     // Room for every corner and triangle of the mesh, written in place and cut back to what was
     // kept: appending them one by one costs more than placing them.
     const std::size_t firstFloat = pass.vertices.size();
     const std::size_t firstIndex = pass.indices.size();
-    pass.vertices.resize(firstFloat + corners_.size() * stride);
-    pass.indices.resize(firstIndex + indices.size());
+    pass.vertices.resize(firstFloat + cornerCount * stride);
+    pass.indices.resize(firstIndex + triangleCount * 3);
     float* const vertices = pass.vertices.data() + firstFloat;
-    std::uint32_t* index = pass.indices.data() + firstIndex;
+    std::uint32_t* const firstKept = pass.indices.data() + firstIndex;
+    std::uint32_t* index = firstKept;
     const auto base = static_cast<std::uint32_t>(firstFloat / stride);
     std::uint32_t next = 0;
-    sent_.assign(corners_.size(), kNotSent);
-    const auto sent = [&](std::uint32_t i) {
-        if (sent_[i] == kNotSent) {
+    std::uint32_t* const sent = sent_.data();
+    std::fill_n(sent, cornerCount, kNotSent);
+    const auto send = [&](std::uint32_t i) {
+        if (sent[i] == kNotSent) {
             corner(i, vertices + next * stride);
-            sent_[i] = next++;
+            sent[i] = base + next++;
         }
-        return base + sent_[i];
+        return sent[i];
     };
-    for (std::size_t i = 0; i < indices.size(); i += 3) {
-        const std::uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (!kept(i / 3, a, b, c))
+    for (std::size_t triangle = 0; triangle < triangleCount; ++triangle, indices += 3) {
+        const std::uint32_t a = indices[0], b = indices[1], c = indices[2];
+        if (!kept(triangle, a, b, c))
             continue;
-        index[0] = sent(a);
-        index[1] = sent(b);
-        index[2] = sent(c);
+        index[0] = send(a);
+        index[1] = send(b);
+        index[2] = send(c);
         index += 3;
     }
     pass.vertices.resize(firstFloat + next * stride);
-    pass.indices.resize(static_cast<std::size_t>(index - pass.indices.data()));
+    pass.indices.resize(firstIndex + static_cast<std::size_t>(index - firstKept));
 }
 
 std::optional<Floor> WorldRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjection,

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -54,19 +56,31 @@ private:
     void Add(const MeshInstance& instance, const glm::vec3& eye, float focalPixels,
              const Floor* cutAt);
 
+    // Grows a vector without filling it: what Keep makes room for, it writes or cuts back.
+    template <class T>
+    struct Unfilled : std::allocator<T> {
+        Unfilled() = default;
+        template <class U>
+        Unfilled(const Unfilled<U>&) {}
+        template <class U>
+        void construct(U* at) {
+            ::new (static_cast<void*>(at)) U;
+        }
+    };
     // One draw of a frame: the triangles gathered for it and the stream that takes them.
     struct Pass {
         explicit Pass(std::initializer_list<int> attributes) : stream(attributes) {}
         VertexStream stream;
-        std::vector<float> vertices;
-        std::vector<std::uint32_t> indices;
+        std::vector<float, Unfilled<float>> vertices;
+        std::vector<std::uint32_t, Unfilled<std::uint32_t>> indices;
     };
-    // Appends to the pass the triangles of `indices` that `kept(triangle, a, b, c)` keeps, and
-    // the corners they use, once each in the order they are first used: `corner(i, out)` writes
-    // corner i's `stride` floats at `out`.
+    // Appends to the pass the triangles of `indices` (three corners each) that
+    // `kept(triangle, a, b, c)` keeps, and the corners they use, once each in the order they are
+    // first used: `corner(i, out)` writes corner i's `stride` floats at `out`. The mesh has
+    // `cornerCount` corners.
     template <class Kept, class Corner>
-    void Keep(Pass& pass, std::size_t stride, const std::vector<std::uint16_t>& indices, Kept kept,
-              Corner corner);
+    void Keep(Pass& pass, std::size_t stride, const std::uint16_t* indices,
+              std::size_t triangleCount, std::size_t cornerCount, Kept kept, Corner corner);
 
     // Floats per vertex: position, normal, colour and flash for parts and scenery; position and
     // colour for outlines.
@@ -89,15 +103,14 @@ private:
     // For each triangle's three edges, the triangle across it (seams, poles and box edges repeat
     // corners with other normals: edges meet by place), by shape and detail.
     std::array<std::array<std::vector<std::uint16_t>, kDetailCount>, kShapeCount> neighbours_;
-    // Of the instance being added, by triangle: whether it faces the eye.
+    // The instance being added's, sized for the largest mesh. By triangle: whether it faces
+    // the eye.
     std::vector<std::uint8_t> facing_;
-    // The corners of the instance being added, in world space, their normals, and the corners
-    // grown by its outline.
+    // By corner: where it lies in world space, its normal, and where its outline grows it to.
     std::vector<glm::vec3> corners_;
     std::vector<glm::vec3> normals_;
     std::vector<glm::vec3> grown_;
-    // Of the instance being added, by corner: where it went in the pass being filled, or
-    // kNotSent.
+    // By corner: where it went in the pass being filled, or kNotSent.
     static constexpr std::uint32_t kNotSent = ~0u;
     std::vector<std::uint32_t> sent_;
     // This frame's instances by their place in the draw order.
