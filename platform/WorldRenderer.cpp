@@ -230,6 +230,51 @@ std::vector<std::uint16_t> NeighboursOf(const MeshGeometry& mesh) {
     return neighbours;
 }
 
+// A corner's point of `columns`, x, y and z columns of `column` floats each.
+glm::vec3 PointOf(const float* columns, std::size_t column, std::size_t corner) {
+    return {columns[corner], columns[column + corner], columns[2 * column + corner]};
+}
+
+// Sets a corner's point of `columns`, x, y and z columns of `column` floats each.
+void SetPoint(float* columns, std::size_t column, std::size_t corner, const glm::vec3& point) {
+    columns[corner] = point.x;
+    columns[column + corner] = point.y;
+    columns[2 * column + corner] = point.z;
+}
+
+// Places `count` corners of a mesh, given as `positions`, `normals` (columns of `meshColumn`
+// floats) and `caps`, with the instance's `model`: its `corners`, `normals` and where its outline
+// of `width` grows them to (columns of `column` floats). `inverseSquare` is one over the
+// instance's scale squared, `k` how much its capsule ends squash. Written for the compiler to
+// place several corners at a time.
+void PlaceCorners(const float* __restrict positions, const float* __restrict meshNormals,
+                  const float* __restrict caps, std::size_t count, std::size_t meshColumn,
+                  const glm::mat4& model, const glm::vec3& inverseSquare, float k, float width,
+                  std::size_t column, float* __restrict corners, float* __restrict normals,
+                  float* __restrict grown) {
+    const glm::mat4 placing = model;
+    const glm::mat3 linear(model);
+    const glm::vec3 shrink = inverseSquare;
+    const float lift = 0.5f - 0.5f * k;
+    const float squash = std::max(k, 1e-3f);
+    for (std::size_t i = 0; i < count; ++i) {
+        glm::vec3 p = PointOf(positions, meshColumn, i);
+        glm::vec3 n = PointOf(meshNormals, meshColumn, i);
+        // Capsule ends stay round: the half-spheres squash to the thin side and move apart to
+        // the full length. Both sides of the choice are worked out, so that it is no branch.
+        const float lifted = p.y * k + caps[i] * lift;
+        const float squashed = n.y / squash;
+        p.y = caps[i] != 0.f ? lifted : p.y;
+        n.y = caps[i] != 0.f ? squashed : n.y;
+        const glm::vec3 corner(placing * glm::vec4(p, 1.f));
+        const glm::vec3 normal = glm::normalize(linear * (n * shrink));
+        const glm::vec3 out = corner + normal * width;
+        SetPoint(corners, column, i, corner);
+        SetPoint(normals, column, i, normal);
+        SetPoint(grown, column, i, out);
+    }
+}
+
 }  // namespace
 
 WorldRenderer::WorldRenderer()
@@ -253,13 +298,27 @@ WorldRenderer::WorldRenderer()
             meshes_[shape][detail] = MeshGeometry::Of(static_cast<engine::PrimitiveShape>(shape),
                                                       static_cast<MeshGeometry::Detail>(detail));
             neighbours_[shape][detail] = NeighboursOf(meshes_[shape][detail]);
+            columns_[shape][detail] = Columns(meshes_[shape][detail]);
             corners = std::max(corners, meshes_[shape][detail].Vertices().size());
             triangles = std::max(triangles, meshes_[shape][detail].Indices().size() / 3);
         }
     facing_.resize(triangles + 1);
+    column_ = corners;
     for (auto* byCorner : {&corners_, &normals_, &grown_})
-        byCorner->resize(corners);
+        byCorner->resize(3 * corners);
     sent_.resize(corners);
+}
+
+WorldRenderer::Columns::Columns(const MeshGeometry& mesh) {
+    const std::vector<MeshVertex>& vertices = mesh.Vertices();
+    const std::size_t count = vertices.size();
+    positions.resize(3 * count);
+    normals.resize(3 * count);
+    for (std::size_t i = 0; i < count; ++i) {
+        SetPoint(positions.data(), count, i, vertices[i].position);
+        SetPoint(normals.data(), count, i, vertices[i].normal);
+        caps.push_back(vertices[i].cap);
+    }
 }
 
 std::size_t WorldRenderer::DetailFor(const MeshInstance& instance, const glm::vec3& scale,
@@ -295,25 +354,13 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
         scale.x <= scale.y && scale.x <= scale.z ? 0 : (scale.y <= scale.z ? 1 : 2));
     const MeshVertex* const vertices = mesh.Vertices().data();
     const std::size_t cornerCount = mesh.Vertices().size();
-    glm::vec3* const corners = corners_.data();
-    glm::vec3* const normals = normals_.data();
-    glm::vec3* const grown = grown_.data();
-    float lowest = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < cornerCount; ++i) {
-        glm::vec3 p = vertices[i].position;
-        glm::vec3 n = vertices[i].normal;
-        if (vertices[i].cap != 0.f) {
-            p.y = p.y * k + vertices[i].cap * (0.5f - 0.5f * k);
-            n.y /= std::max(k, 1e-3f);
-        }
-        corners[i] = glm::vec3(instance.model * glm::vec4(p, 1.f));
-        normals[i] = glm::normalize(linear * (n * inverseSquare));
-        lowest = std::min(lowest, corners[i].y);
-        if (outlined) {
-            grown[i] = corners[i] + normals[i] * instance.outlineWidth;
-            lowest = std::min(lowest, grown[i].y);
-        }
-    }
+    const Columns& columns = columns_[shape][detail];
+    PlaceCorners(columns.positions.data(), columns.normals.data(), columns.caps.data(), cornerCount,
+                 cornerCount, instance.model, inverseSquare, k,
+                 outlined ? instance.outlineWidth : 0.f, column_, corners_.data(), normals_.data(),
+                 grown_.data());
+    const auto placed = [&](std::uint32_t i) { return PointOf(corners_.data(), column_, i); };
+    const auto grown = [&](std::uint32_t i) { return PointOf(grown_.data(), column_, i); };
     const std::uint16_t* const indices = mesh.Indices().data();
     const std::size_t triangleCount = mesh.Indices().size() / 3;
     // Triangles the view culls are left out here already: the software renderer would set up
@@ -324,8 +371,8 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     };
     std::uint8_t* const facing = facing_.data();
     for (std::size_t t = 0; t < triangleCount; ++t) {
-        const std::uint16_t* const corner = indices + 3 * t;
-        facing[t] = facesEye(corners[corner[0]], corners[corner[1]], corners[corner[2]]);
+        const std::uint16_t* const triangle = indices + 3 * t;
+        facing[t] = facesEye(placed(triangle[0]), placed(triangle[1]), placed(triangle[2]));
     }
     // One more, never facing: the other side of an open shape's edge.
     facing[triangleCount] = 0;
@@ -333,15 +380,25 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // Parts reaching below a floor left to a clear are cut at it, as it would hide what lies
     // beneath.
     bool cut = false;
-    if (!spans && cutAt && lowest < cutAt->top) {
-        auto [low, high] = BoxOf(instance);
-        low.y = lowest;
-        cut = cutAt->Beneath(low, high);
+    if (!spans && cutAt) {
+        const float* const heights = corners_.data() + column_;
+        const float* const grownHeights = grown_.data() + column_;
+        float lowest = std::numeric_limits<float>::infinity();
+        for (std::size_t i = 0; i < cornerCount; ++i) {
+            lowest = std::min(lowest, heights[i]);
+            if (outlined)
+                lowest = std::min(lowest, grownHeights[i]);
+        }
+        if (lowest < cutAt->top) {
+            auto [low, high] = BoxOf(instance);
+            low.y = lowest;
+            cut = cutAt->Beneath(low, high);
+        }
     }
     Pass& solid = spans ? scenery_ : (cut ? cutParts_ : parts_);
     const auto solidCorner = [&](std::uint32_t i, float* out) {
-        const glm::vec3& at = corners[i];
-        const glm::vec3& normal = normals[i];
+        const glm::vec3 at = placed(i);
+        const glm::vec3 normal = PointOf(normals_.data(), column_, i);
         const float corner[kSolidStride] = {at.x,     at.y, at.z, normal.x, normal.y,
                                             normal.z, f.r,  f.g,  f.b,      instance.lumin};
         std::copy(corner, corner + kSolidStride, out);
@@ -361,7 +418,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // only to be turned away by depth.
     const glm::vec4& o = instance.outlineColor;
     const auto outlineCorner = [&](std::uint32_t i, float* out) {
-        const glm::vec3& at = grown[i];
+        const glm::vec3 at = grown(i);
         const float corner[kOutlineStride] = {at.x, at.y, at.z, o.r, o.g, o.b};
         std::copy(corner, corner + kOutlineStride, out);
     };
@@ -375,7 +432,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
                 return false;
             if (spans && std::abs(vertices[a].normal[thinnest]) > 0.9f)
                 return false;
-            return !facesEye(grown[a], grown[b], grown[c]);
+            return !facesEye(grown(a), grown(b), grown(c));
         },
         outlineCorner);
 }

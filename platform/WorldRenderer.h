@@ -100,16 +100,29 @@ private:
     Pass sceneryOutlines_;
     // By shape and detail.
     std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
+    // A mesh's corner positions and normals in columns of x, y and z (of its corner count each),
+    // and which end cap each corner belongs to, so that its corners are placed several at a
+    // time; by shape and detail.
+    struct Columns {
+        Columns() = default;
+        explicit Columns(const MeshGeometry& mesh);
+        std::vector<float> positions;
+        std::vector<float> normals;
+        std::vector<float> caps;
+    };
+    std::array<std::array<Columns, kDetailCount>, kShapeCount> columns_;
     // For each triangle's three edges, the triangle across it (seams, poles and box edges repeat
     // corners with other normals: edges meet by place), by shape and detail.
     std::array<std::array<std::vector<std::uint16_t>, kDetailCount>, kShapeCount> neighbours_;
     // The instance being added's, sized for the largest mesh. By triangle: whether it faces
     // the eye.
     std::vector<std::uint8_t> facing_;
-    // By corner: where it lies in world space, its normal, and where its outline grows it to.
-    std::vector<glm::vec3> corners_;
-    std::vector<glm::vec3> normals_;
-    std::vector<glm::vec3> grown_;
+    // By corner, in columns of x, y and z of kColumn floats each: where it lies in world space,
+    // its normal, and where its outline grows it to.
+    std::size_t column_ = 0;
+    std::vector<float> corners_;
+    std::vector<float> normals_;
+    std::vector<float> grown_;
     // By corner: where it went in the pass being filled, or kNotSent.
     static constexpr std::uint32_t kNotSent = ~0u;
     std::vector<std::uint32_t> sent_;
