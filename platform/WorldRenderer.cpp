@@ -242,6 +242,22 @@ void SetPoint(float* columns, std::size_t column, std::size_t corner, const glm:
     columns[2 * column + corner] = point.z;
 }
 
+// Whether each of `count` triangles, of corners `first`, `second` and `third` at `points`
+// (columns of `column` floats), faces `eye`. Written for the compiler to test several triangles
+// at a time.
+void FacingOf(const float* __restrict points, std::size_t column,
+              const std::uint16_t* __restrict first, const std::uint16_t* __restrict second,
+              const std::uint16_t* __restrict third, std::size_t count, const glm::vec3& eye,
+              std::int32_t* __restrict facing) {
+    const glm::vec3 from = eye;
+    for (std::size_t t = 0; t < count; ++t) {
+        const glm::vec3 a = PointOf(points, column, first[t]);
+        const glm::vec3 b = PointOf(points, column, second[t]);
+        const glm::vec3 c = PointOf(points, column, third[t]);
+        facing[t] = glm::dot(glm::cross(b - a, c - a), from - a) > 0.f;
+    }
+}
+
 // Places `count` corners of a mesh, given as `positions`, `normals` (columns of `meshColumn`
 // floats) and `caps`, with the instance's `model`: its `corners`, `normals` and where its outline
 // of `width` grows them to (columns of `column` floats). `inverseSquare` is one over the
@@ -300,9 +316,10 @@ WorldRenderer::WorldRenderer()
             neighbours_[shape][detail] = NeighboursOf(meshes_[shape][detail]);
             columns_[shape][detail] = Columns(meshes_[shape][detail]);
             corners = std::max(corners, meshes_[shape][detail].Vertices().size());
-            triangles = std::max(triangles, meshes_[shape][detail].Indices().size() / 3);
+            triangles = std::max(triangles, columns_[shape][detail].triangleColumn);
         }
     facing_.resize(triangles + 1);
+    grownFacing_.resize(triangles);
     column_ = corners;
     for (auto* byCorner : {&corners_, &normals_, &grown_})
         byCorner->resize(3 * corners);
@@ -319,6 +336,13 @@ WorldRenderer::Columns::Columns(const MeshGeometry& mesh) {
         SetPoint(normals.data(), count, i, vertices[i].normal);
         caps.push_back(vertices[i].cap);
     }
+    const std::vector<std::uint16_t>& indices = mesh.Indices();
+    const std::size_t triangleCount = indices.size() / 3;
+    triangleColumn = (triangleCount + kTriangleRun - 1) / kTriangleRun * kTriangleRun;
+    triangles.assign(3 * triangleColumn, 0);
+    for (std::size_t t = 0; t < triangleCount; ++t)
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            triangles[corner * triangleColumn + t] = indices[3 * t + corner];
 }
 
 std::size_t WorldRenderer::DetailFor(const MeshInstance& instance, const glm::vec3& scale,
@@ -366,14 +390,14 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // Triangles the view culls are left out here already: the software renderer would set up
     // each of them only to turn it away. Only the corners of the triangles kept are sent, each
     // once: the stream is that much shorter to fill, upload and shade.
-    const auto facesEye = [&eye](const glm::vec3& a, const glm::vec3& b, const glm::vec3& c) {
-        return glm::dot(glm::cross(b - a, c - a), eye - a) > 0.f;
+    const std::uint16_t* const first = columns.triangles.data();
+    const std::size_t triangleColumn = columns.triangleColumn;
+    const auto facingOf = [&](const std::vector<float>& points, std::int32_t* facing) {
+        FacingOf(points.data(), column_, first, first + triangleColumn, first + 2 * triangleColumn,
+                 triangleColumn, eye, facing);
     };
-    std::uint8_t* const facing = facing_.data();
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        const std::uint16_t* const triangle = indices + 3 * t;
-        facing[t] = facesEye(placed(triangle[0]), placed(triangle[1]), placed(triangle[2]));
-    }
+    std::int32_t* const facing = facing_.data();
+    facingOf(corners_, facing);
     // One more, never facing: the other side of an open shape's edge.
     facing[triangleCount] = 0;
     const glm::vec4& f = instance.color;
@@ -416,6 +440,8 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // other back triangle lies behind the shape or adds no more than a sliver that its
     // neighbours along the rim draw already: it would cost the software renderer a triangle
     // only to be turned away by depth.
+    std::int32_t* const grownFacing = grownFacing_.data();
+    facingOf(grown_, grownFacing);
     const glm::vec4& o = instance.outlineColor;
     const auto outlineCorner = [&](std::uint32_t i, float* out) {
         const glm::vec3 at = grown(i);
@@ -425,14 +451,14 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     Keep(
         spans ? sceneryOutlines_ : (cut ? cutOutlines_ : outlines_), kOutlineStride, indices,
         triangleCount, cornerCount,
-        [&](std::size_t triangle, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+        [&](std::size_t triangle, std::uint32_t a, std::uint32_t, std::uint32_t) {
             const std::uint16_t* const across = neighbours + 3 * triangle;
-            // Cheapest first: most back triangles have no edge on the rim.
+            // Those with an edge on the rim: a neighbour faces the eye.
             if (!(facing[across[0]] | facing[across[1]] | facing[across[2]]))
                 return false;
             if (spans && std::abs(vertices[a].normal[thinnest]) > 0.9f)
                 return false;
-            return !facesEye(grown(a), grown(b), grown(c));
+            return !grownFacing[triangle];
         },
         outlineCorner);
 }

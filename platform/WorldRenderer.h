@@ -101,22 +101,27 @@ private:
     // By shape and detail.
     std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
     // A mesh's corner positions and normals in columns of x, y and z (of its corner count each),
-    // and which end cap each corner belongs to, so that its corners are placed several at a
-    // time; by shape and detail.
+    // which end cap each corner belongs to, and its triangles' first, second and third corners
+    // in columns of kTriangleRun-whole runs (the rest corner 0 thrice, facing nowhere), so that
+    // its corners are placed and its triangles tested several at a time; by shape and detail.
     struct Columns {
         Columns() = default;
         explicit Columns(const MeshGeometry& mesh);
         std::vector<float> positions;
         std::vector<float> normals;
         std::vector<float> caps;
+        std::size_t triangleColumn = 0;
+        std::vector<std::uint16_t> triangles;
     };
+    static constexpr std::size_t kTriangleRun = 8;
     std::array<std::array<Columns, kDetailCount>, kShapeCount> columns_;
     // For each triangle's three edges, the triangle across it (seams, poles and box edges repeat
     // corners with other normals: edges meet by place), by shape and detail.
     std::array<std::array<std::vector<std::uint16_t>, kDetailCount>, kShapeCount> neighbours_;
     // The instance being added's, sized for the largest mesh. By triangle: whether it faces
-    // the eye.
-    std::vector<std::uint8_t> facing_;
+    // the eye, and whether its copy grown by the outline does.
+    std::vector<std::int32_t> facing_;
+    std::vector<std::int32_t> grownFacing_;
     // By corner, in columns of x, y and z of kColumn floats each: where it lies in world space,
     // its normal, and where its outline grows it to.
     std::size_t column_ = 0;
