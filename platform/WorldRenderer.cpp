@@ -315,7 +315,7 @@ WorldRenderer::WorldRenderer()
                                                       static_cast<MeshGeometry::Detail>(detail));
             neighbours_[shape][detail] = NeighboursOf(meshes_[shape][detail]);
             columns_[shape][detail] = Columns(meshes_[shape][detail]);
-            corners = std::max(corners, meshes_[shape][detail].Vertices().size());
+            corners = std::max(corners, columns_[shape][detail].cornerColumn);
             triangles = std::max(triangles, columns_[shape][detail].triangleColumn);
         }
     facing_.resize(triangles + 1);
@@ -328,13 +328,14 @@ WorldRenderer::WorldRenderer()
 
 WorldRenderer::Columns::Columns(const MeshGeometry& mesh) {
     const std::vector<MeshVertex>& vertices = mesh.Vertices();
-    const std::size_t count = vertices.size();
-    positions.resize(3 * count);
-    normals.resize(3 * count);
-    for (std::size_t i = 0; i < count; ++i) {
-        SetPoint(positions.data(), count, i, vertices[i].position);
-        SetPoint(normals.data(), count, i, vertices[i].normal);
-        caps.push_back(vertices[i].cap);
+    cornerColumn = (vertices.size() + kCornerRun - 1) / kCornerRun * kCornerRun;
+    positions.resize(3 * cornerColumn);
+    normals.resize(3 * cornerColumn);
+    for (std::size_t i = 0; i < cornerColumn; ++i) {
+        const MeshVertex& vertex = vertices[i < vertices.size() ? i : 0];
+        SetPoint(positions.data(), cornerColumn, i, vertex.position);
+        SetPoint(normals.data(), cornerColumn, i, vertex.normal);
+        caps.push_back(vertex.cap);
     }
     const std::vector<std::uint16_t>& indices = mesh.Indices();
     const std::size_t triangleCount = indices.size() / 3;
@@ -373,14 +374,14 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     const glm::vec3 inverseSquare = 1.f / glm::max(scale * scale, glm::vec3(1e-8f));
     const glm::mat3 linear(instance.model);
     const bool outlined = instance.outlineWidth > 0.f && scale.x > kNoOutlineBelow;
-    const bool spans = Largest(instance) > kSpansViewAbove;
+    const bool spans = std::max({scale.x, scale.y, scale.z}) > kSpansViewAbove;
     const auto thinnest = static_cast<glm::length_t>(
         scale.x <= scale.y && scale.x <= scale.z ? 0 : (scale.y <= scale.z ? 1 : 2));
     const MeshVertex* const vertices = mesh.Vertices().data();
     const std::size_t cornerCount = mesh.Vertices().size();
     const Columns& columns = columns_[shape][detail];
-    PlaceCorners(columns.positions.data(), columns.normals.data(), columns.caps.data(), cornerCount,
-                 cornerCount, instance.model, inverseSquare, k,
+    PlaceCorners(columns.positions.data(), columns.normals.data(), columns.caps.data(),
+                 columns.cornerColumn, columns.cornerColumn, instance.model, inverseSquare, k,
                  outlined ? instance.outlineWidth : 0.f, column_, corners_.data(), normals_.data(),
                  grown_.data());
     const auto placed = [&](std::uint32_t i) { return PointOf(corners_.data(), column_, i); };

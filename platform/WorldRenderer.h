@@ -100,19 +100,23 @@ private:
     Pass sceneryOutlines_;
     // By shape and detail.
     std::array<std::array<MeshGeometry, kDetailCount>, kShapeCount> meshes_;
-    // A mesh's corner positions and normals in columns of x, y and z (of its corner count each),
-    // which end cap each corner belongs to, and its triangles' first, second and third corners
-    // in columns of kTriangleRun-whole runs (the rest corner 0 thrice, facing nowhere), so that
-    // its corners are placed and its triangles tested several at a time; by shape and detail.
+    // A mesh's corner positions and normals in columns of x, y and z, which end cap each corner
+    // belongs to, and its triangles' first, second and third corners in columns, so that its
+    // corners are placed and its triangles tested several at a time; by shape and detail. The
+    // columns run to whole runs of kCornerRun corners and kTriangleRun triangles: the corners
+    // past the mesh's are its first again, the triangles past it corner 0 thrice, facing
+    // nowhere.
     struct Columns {
         Columns() = default;
         explicit Columns(const MeshGeometry& mesh);
+        std::size_t cornerColumn = 0;
         std::vector<float> positions;
         std::vector<float> normals;
         std::vector<float> caps;
         std::size_t triangleColumn = 0;
         std::vector<std::uint16_t> triangles;
     };
+    static constexpr std::size_t kCornerRun = 4;
     static constexpr std::size_t kTriangleRun = 8;
     std::array<std::array<Columns, kDetailCount>, kShapeCount> columns_;
     // For each triangle's three edges, the triangle across it (seams, poles and box edges repeat
@@ -122,8 +126,8 @@ private:
     // the eye, and whether its copy grown by the outline does.
     std::vector<std::int32_t> facing_;
     std::vector<std::int32_t> grownFacing_;
-    // By corner, in columns of x, y and z of kColumn floats each: where it lies in world space,
-    // its normal, and where its outline grows it to.
+    // By corner, in columns of x, y and z of column_ floats each (the most of any mesh): where it
+    // lies in world space, its normal, and where its outline grows it to.
     std::size_t column_ = 0;
     std::vector<float> corners_;
     std::vector<float> normals_;
