@@ -384,8 +384,10 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
                  columns.cornerColumn, columns.cornerColumn, instance.model, inverseSquare, k,
                  outlined ? instance.outlineWidth : 0.f, column_, corners_.data(), normals_.data(),
                  grown_.data());
-    const auto placed = [&](std::uint32_t i) { return PointOf(corners_.data(), column_, i); };
-    const auto grown = [&](std::uint32_t i) { return PointOf(grown_.data(), column_, i); };
+    const std::size_t column = column_;
+    const float* const corners = corners_.data();
+    const float* const normals = normals_.data();
+    const float* const grown = grown_.data();
     const std::uint16_t* const indices = mesh.Indices().data();
     const std::size_t triangleCount = mesh.Indices().size() / 3;
     // Triangles the view culls are left out here already: the software renderer would set up
@@ -393,12 +395,12 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // once: the stream is that much shorter to fill, upload and shade.
     const std::uint16_t* const first = columns.triangles.data();
     const std::size_t triangleColumn = columns.triangleColumn;
-    const auto facingOf = [&](const std::vector<float>& points, std::int32_t* facing) {
-        FacingOf(points.data(), column_, first, first + triangleColumn, first + 2 * triangleColumn,
+    const auto facingOf = [&](const float* points, std::int32_t* facing) {
+        FacingOf(points, column, first, first + triangleColumn, first + 2 * triangleColumn,
                  triangleColumn, eye, facing);
     };
     std::int32_t* const facing = facing_.data();
-    facingOf(corners_, facing);
+    facingOf(corners, facing);
     // One more, never facing: the other side of an open shape's edge.
     facing[triangleCount] = 0;
     const glm::vec4& f = instance.color;
@@ -406,8 +408,8 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // beneath.
     bool cut = false;
     if (!spans && cutAt) {
-        const float* const heights = corners_.data() + column_;
-        const float* const grownHeights = grown_.data() + column_;
+        const float* const heights = corners + column;
+        const float* const grownHeights = grown + column;
         float lowest = std::numeric_limits<float>::infinity();
         for (std::size_t i = 0; i < cornerCount; ++i) {
             lowest = std::min(lowest, heights[i]);
@@ -422,8 +424,8 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     }
     Pass& solid = spans ? scenery_ : (cut ? cutParts_ : parts_);
     const auto solidCorner = [&](std::uint32_t i, float* out) {
-        const glm::vec3 at = placed(i);
-        const glm::vec3 normal = PointOf(normals_.data(), column_, i);
+        const glm::vec3 at = PointOf(corners, column, i);
+        const glm::vec3 normal = PointOf(normals, column, i);
         const float corner[kSolidStride] = {at.x,     at.y, at.z, normal.x, normal.y,
                                             normal.z, f.r,  f.g,  f.b,      instance.lumin};
         std::copy(corner, corner + kSolidStride, out);
@@ -442,10 +444,10 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // neighbours along the rim draw already: it would cost the software renderer a triangle
     // only to be turned away by depth.
     std::int32_t* const grownFacing = grownFacing_.data();
-    facingOf(grown_, grownFacing);
+    facingOf(grown, grownFacing);
     const glm::vec4& o = instance.outlineColor;
     const auto outlineCorner = [&](std::uint32_t i, float* out) {
-        const glm::vec3 at = grown(i);
+        const glm::vec3 at = PointOf(grown, column, i);
         const float corner[kOutlineStride] = {at.x, at.y, at.z, o.r, o.g, o.b};
         std::copy(corner, corner + kOutlineStride, out);
     };
