@@ -66,6 +66,47 @@ void main() {
 }
 )";
 
+// The world's bars and level badges: a shape of the vertex colour on a dark plate a little larger
+// all round, in one quad rather than two overlapping ones. A bar is raised and filled from its
+// left end up to a share of its length (vStyle.y); a badge is a flat disc, wholly filled. Glyphs
+// are drawn here too, so that the labels of a crowd stay in one draw with their bars.
+const char* kPlatedFragmentShader = R"(#version 330 core
+const float kEdge = 1.5;  // the plate's reach beyond the shape, in pixels
+const vec3 kPlate = vec3(0.08, 0.06, 0.12);
+in vec2 vLocal;
+in vec4 vColor;
+in vec2 vHalf;
+in vec3 vStyle;  // the plate's corner radius, the share filled, look
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+float RoundBox(vec2 p, vec2 extent, float radius) {
+    vec2 q = abs(p) - extent + radius;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+void main() {
+    int look = int(vStyle.z + 0.5);
+    bool bar = look == 6;
+    // Software renderers run every branch for every pixel: a badge is a bar filled all along,
+    // so both take the same path.
+    vec2 inner = vHalf - kEdge;
+    float share = bar ? vStyle.y : 1.0;
+    vec2 fillHalf = vec2(inner.x * share, inner.y);
+    vec2 p = vLocal - vec2(inner.x * (share - 1.0), 0.0);
+    float d = RoundBox(p, fillHalf, min(vStyle.x - kEdge, min(fillHalf.x, fillHalf.y)));
+    float plate = (bar ? 0.85 : 0.95) * clamp(0.5 - RoundBox(vLocal, vHalf, vStyle.x), 0.0, 1.0);
+    // The shape's soft edge ends at its box, as it would at the edge of a quad of its own.
+    bool inside = share > 0.0 && all(lessThan(abs(p), fillHalf));
+    float fill = inside ? vColor.a * clamp(0.5 - d, 0.0, 1.0) : 0.0;
+    // A bar is raised: a little lighter at the top, a darker rim.
+    float shade = bar ? 1.0 : 0.0;
+    vec3 color = vColor.rgb * (1.0 + shade * 0.09 * p.y / max(inner.y, 1.0));
+    color *= mix(1.0, 1.0 - 0.22 * shade, smoothstep(-3.5, -1.5, d));
+    vec4 plated = vec4(color * fill + (1.0 - fill) * kPlate * plate, fill + (1.0 - fill) * plate);
+    float glyph = vColor.a * texture(uAtlas, vLocal).r;
+    fragColor = look == 1 ? vec4(vColor.rgb * glyph, glyph) : plated;
+}
+)";
+
 // Wedges of a raised disc, from the top counter-clockwise over a share of a turn (vStyle.y): the
 // distance to the straight edges, in pixels, against the distance to the rim. A program of its
 // own, as every look is that needs work no other does: software renderers run every branch of a
@@ -114,6 +155,8 @@ constexpr std::size_t kStride = 13;
 // How far inside its rounded corners a panel's edge darkens and softens, in pixels: a big panel's
 // middle beyond that is a plain fill, which the software renderer draws at a fraction of the cost.
 constexpr float kRim = 4.f;
+// How far the dark plate under a bar or badge reaches past it, in pixels (the shader's kEdge).
+constexpr float kPlateEdge = 1.5f;
 // A middle smaller than this across is not worth a quad of its own.
 constexpr float kLeastMiddle = 24.f;
 constexpr std::size_t kQuad = 6;  // vertices
@@ -145,6 +188,7 @@ std::vector<engine::Rect> Outside(const engine::Rect& area, const engine::Rect& 
 
 QuadBatch::QuadBatch()
     : program_("ui", kVertexShader, kFragmentShader),
+      platedProgram_("ui plated", kVertexShader, kPlatedFragmentShader),
       fillProgram_("ui fill", kVertexShader, kFillFragmentShader),
       wedgeProgram_("ui wedge", kVertexShader, kWedgeFragmentShader),
       pictureProgram_("ui picture", kVertexShader, kPictureFragmentShader),
@@ -154,7 +198,11 @@ QuadBatch::~QuadBatch() = default;
 
 void QuadBatch::Add(const Corners& at, glm::vec2 half, const glm::vec4& bottom,
                     const glm::vec4& top, float radius, float extra, Look look) {
-    const ShaderProgram* program = ProgramOf(look);
+    // A glyph joins the run before it when that run's program draws glyphs too.
+    const ShaderProgram* program =
+        look == Look::Glyph && !runs_.empty() && runs_.back().program == &platedProgram_
+            ? &platedProgram_
+            : ProgramOf(look);
     if (runs_.empty() || runs_.back().program != program)
         runs_.push_back({program, 0});
     if (look == Look::Fill && bottom.a >= 1.f && top.a >= 1.f && turn_ == glm::mat3(1.f) &&
@@ -228,6 +276,26 @@ void QuadBatch::Fill(glm::vec2 min, glm::vec2 max, const glm::vec4& color) {
 
 void QuadBatch::Disc(glm::vec2 centre, float radius, const glm::vec4& color) {
     Panel(centre - glm::vec2(radius), centre + glm::vec2(radius), radius, color, 0.f);
+}
+
+void QuadBatch::Gauge(glm::vec2 min, glm::vec2 max, float value, const glm::vec4& color) {
+    Plated(min, max, std::min(max.x - min.x, max.y - min.y) * 0.5f, std::clamp(value, 0.f, 1.f),
+           color, Look::Gauge);
+}
+
+void QuadBatch::Badge(glm::vec2 centre, float radius, const glm::vec4& color) {
+    Plated(centre - glm::vec2(radius), centre + glm::vec2(radius), radius, 1.f, color, Look::Badge);
+}
+
+void QuadBatch::Plated(glm::vec2 min, glm::vec2 max, float radius, float value,
+                       const glm::vec4& color, Look look) {
+    if (max.x <= min.x || max.y <= min.y)
+        return;
+    // The plate reaches kPlateEdge past the shape all round, and rounds that much wider.
+    const glm::vec2 low = min - kPlateEdge, high = max + kPlateEdge;
+    const glm::vec2 centre = (low + high) * 0.5f;
+    Add({low, high, low - centre, high - centre}, (high - low) * 0.5f, color, color,
+        radius + kPlateEdge, value, look);
 }
 
 void QuadBatch::Wedge(glm::vec2 centre, float radius, float turns, const glm::vec4& color) {
@@ -345,6 +413,9 @@ const ShaderProgram* QuadBatch::ProgramOf(Look look) const {
             return &fillProgram_;
         case Look::Wedge:
             return &wedgeProgram_;
+        case Look::Gauge:
+        case Look::Badge:
+            return &platedProgram_;
         case Look::Picture:
             return &pictureProgram_;
         default:
@@ -353,8 +424,8 @@ const ShaderProgram* QuadBatch::ProgramOf(Look look) const {
 }
 
 void QuadBatch::Draw(glm::vec2 viewSize) {
-    const std::array<const ShaderProgram*, 4> programs{&program_, &fillProgram_, &wedgeProgram_,
-                                                       &pictureProgram_};
+    const std::array<const ShaderProgram*, 5> programs{&program_, &platedProgram_, &fillProgram_,
+                                                       &wedgeProgram_, &pictureProgram_};
     if (vertices_.empty() ||
         !std::all_of(programs.begin(), programs.end(), [](auto* p) { return p->IsValid(); }))
         return;
@@ -365,6 +436,8 @@ void QuadBatch::Draw(glm::vec2 viewSize) {
     }
     program_.Use();
     program_.SetSampler("uAtlas", 0);
+    platedProgram_.Use();
+    platedProgram_.SetSampler("uAtlas", 0);
     pictureProgram_.Use();
     pictureProgram_.SetSampler("uPictures", 1);
     glDisable(GL_DEPTH_TEST);
