@@ -69,7 +69,8 @@ void main() {
 // The world's bars and level badges: a shape of the vertex colour on a dark plate a little larger
 // all round, in one quad rather than two overlapping ones. A bar is raised and filled from its
 // left end up to a share of its length (vStyle.y); a badge is a flat disc, wholly filled. Glyphs
-// are drawn here too, so that the labels of a crowd stay in one draw with their bars.
+// are drawn here too, so that the labels of a crowd stay in one draw with their bars, and so are
+// glyphs in their dark rings, the world's labels, one quad each.
 const char* kPlatedFragmentShader = R"(#version 330 core
 const float kEdge = 1.5;  // the plate's reach beyond the shape, in pixels
 const vec3 kPlate = vec3(0.08, 0.06, 0.12);
@@ -102,8 +103,11 @@ void main() {
     vec3 color = vColor.rgb * (1.0 + shade * 0.09 * p.y / max(inner.y, 1.0));
     color *= mix(1.0, 1.0 - 0.22 * shade, smoothstep(-3.5, -1.5, d));
     vec4 plated = vec4(color * fill + (1.0 - fill) * kPlate * plate, fill + (1.0 - fill) * plate);
-    float glyph = vColor.a * texture(uAtlas, vLocal).r;
-    fragColor = look == 1 ? vec4(vColor.rgb * glyph, glyph) : plated;
+    // A glyph's coverage is in red; a ringed glyph has its dark ring in red, itself in green.
+    vec2 texel = vColor.a * texture(uAtlas, vLocal).rg;
+    vec4 ringed = vec4(vColor.rgb * texel.g + (1.0 - texel.g) * kPlate * texel.r,
+                       texel.g + (1.0 - texel.g) * texel.r);
+    fragColor = look == 1 ? vec4(vColor.rgb * texel.r, texel.r) : look == 8 ? ringed : plated;
 }
 )";
 
@@ -198,7 +202,7 @@ QuadBatch::~QuadBatch() = default;
 
 void QuadBatch::Add(const Corners& at, glm::vec2 half, const glm::vec4& bottom,
                     const glm::vec4& top, float radius, float extra, Look look) {
-    // A glyph joins the run before it when that run's program draws glyphs too.
+    // A plain glyph joins the run before it when that run's program draws glyphs too.
     const ShaderProgram* program =
         look == Look::Glyph && !runs_.empty() && runs_.back().program == &platedProgram_
             ? &platedProgram_
@@ -335,6 +339,14 @@ void QuadBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 u
         0.f, Look::Glyph);
 }
 
+void QuadBatch::RingedGlyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                            const glm::vec4& color) {
+    if (max.x <= min.x || max.y <= min.y)
+        return;
+    Add({min, max, {uvMin.x, uvMax.y}, {uvMax.x, uvMin.y}}, (max - min) * 0.5f, color, color, 0.f,
+        0.f, Look::RingedGlyph);
+}
+
 std::vector<engine::Rect> QuadBatch::Covered() const {
     std::vector<engine::Rect> covered;
     covered.reserve(covers_.size());
@@ -415,6 +427,7 @@ const ShaderProgram* QuadBatch::ProgramOf(Look look) const {
             return &wedgeProgram_;
         case Look::Gauge:
         case Look::Badge:
+        case Look::RingedGlyph:
             return &platedProgram_;
         case Look::Picture:
             return &pictureProgram_;

@@ -59,6 +59,10 @@ public:
     // A glyph quad: screen corners and atlas corners (uv y grows downwards in the atlas).
     void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                const glm::vec4& color);
+    // A glyph in its dark ring, from an atlas entry that holds both (the ring's alpha in red, the
+    // glyph's in green), in `color` and the ring's dark at `color`'s alpha.
+    void RingedGlyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                     const glm::vec4& color);
     // The parts of the view hidden by the opaque fills added so far, in view pixels.
     std::vector<engine::Rect> Covered() const;
     // Draws everything added over a view of this size, with the glyph atlas on unit 0.
@@ -73,7 +77,8 @@ private:
         Wedge = 4,
         Picture = 5,
         Gauge = 6,
-        Badge = 7
+        Badge = 7,
+        RingedGlyph = 8
     };
     // Where a quad goes on screen, and the shader's local coordinates at its corners.
     struct Corners {
