@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace platform {
 namespace {
@@ -31,17 +32,21 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// What the panel and plated looks share: a quad's values, and the distance to a rounded box.
+const std::string kRoundedQuad = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vColor;
 in vec2 vHalf;
-in vec3 vStyle;  // radius, extra (shade or blur), look
+in vec3 vStyle;  // corner radius, a look's own value (shade, blur, share filled), look
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 float RoundBox(vec2 p, vec2 extent, float radius) {
     vec2 q = abs(p) - extent + radius;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
+)";
+
+const std::string kFragmentShader = kRoundedQuad + R"(
 void main() {
     int look = int(vStyle.z + 0.5);
     vec4 color = vColor;
@@ -71,19 +76,9 @@ void main() {
 // left end up to a share of its length (vStyle.y); a badge is a flat disc, wholly filled. Glyphs
 // are drawn here too, so that the labels of a crowd stay in one draw with their bars, and so are
 // glyphs in their dark rings, the world's labels, one quad each.
-const char* kPlatedFragmentShader = R"(#version 330 core
+const std::string kPlatedFragmentShader = kRoundedQuad + R"(
 const float kEdge = 1.5;  // the plate's reach beyond the shape, in pixels
 const vec3 kPlate = vec3(0.08, 0.06, 0.12);
-in vec2 vLocal;
-in vec4 vColor;
-in vec2 vHalf;
-in vec3 vStyle;  // the plate's corner radius, the share filled, look
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-float RoundBox(vec2 p, vec2 extent, float radius) {
-    vec2 q = abs(p) - extent + radius;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-}
 void main() {
     int look = int(vStyle.z + 0.5);
     bool bar = look == 6;
@@ -191,8 +186,8 @@ std::vector<engine::Rect> Outside(const engine::Rect& area, const engine::Rect& 
 }  // namespace
 
 QuadBatch::QuadBatch()
-    : program_("ui", kVertexShader, kFragmentShader),
-      platedProgram_("ui plated", kVertexShader, kPlatedFragmentShader),
+    : program_("ui", kVertexShader, kFragmentShader.c_str()),
+      platedProgram_("ui plated", kVertexShader, kPlatedFragmentShader.c_str()),
       fillProgram_("ui fill", kVertexShader, kFillFragmentShader),
       wedgeProgram_("ui wedge", kVertexShader, kWedgeFragmentShader),
       pictureProgram_("ui picture", kVertexShader, kPictureFragmentShader),
