@@ -22,6 +22,9 @@ constexpr float kShadowDepth = 0.85f;  // the shadow's reach towards the camera 
 const glm::vec4 kShadowColor{0.05f, 0.04f, 0.1f, 0.45f};
 constexpr std::size_t kStride = 10;  // floats a corner
 constexpr float kShadowPerRing = 0.55f / 0.8f;
+// How far out a ringed disc draws, against its radius: the ring's outer edge in the shader (its
+// middle at 0.85, 0.12 wide). Its faint disc would fade on to 1, but is below a thousandth there.
+constexpr float kRingedDiscReach = 0.97f;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -162,8 +165,12 @@ const EffectState* EffectRenderer::RingOver(const SceneDrawList& list, const Blo
     return nullptr;
 }
 
-void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
+void EffectRenderer::Quad(const glm::vec3& centre, glm::vec3 right, glm::vec3 up,
                           const glm::vec4& color, Look look, float ringShadow) {
+    // A ringed disc shows nothing beyond its ring's outer edge: the quad ends there.
+    const float extent = look == Look::RingedDisc ? kRingedDiscReach : 1.f;
+    right *= extent;
+    up *= extent;
     const glm::vec3 reach = glm::abs(right) + glm::abs(up);
     if (list_->Hidden(viewProjection_, centre - reach, centre + reach))
         return;
@@ -177,8 +184,8 @@ void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const
         look == Look::Shadow || look == Look::RingedDisc ? groundVertices_ : vertices_;
     for (const glm::vec2& corner : corners) {
         const glm::vec3 p = centre + right * corner.x + up * corner.y;
-        out.insert(out.end(), {p.x, p.y, p.z, corner.x, corner.y, color.r, color.g, color.b,
-                               color.a, lookValue});
+        out.insert(out.end(), {p.x, p.y, p.z, corner.x * extent, corner.y * extent, color.r,
+                               color.g, color.b, color.a, lookValue});
     }
 }
 

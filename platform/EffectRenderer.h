@@ -47,8 +47,8 @@ private:
 
     // Appends one quad centred on `centre`, spanned by `right` and `up` (half sizes included).
     // A ringed disc's `ringShadow` is the strength of the blob shadow it draws beneath it.
-    void Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
-              const glm::vec4& color, Look look, float ringShadow = 0.f);
+    void Quad(const glm::vec3& centre, glm::vec3 right, glm::vec3 up, const glm::vec4& color,
+              Look look, float ringShadow = 0.f);
     // The team ring lying over a fighter's blob shadow, at the size the shader draws them
     // together; nullptr when none does.
     static const EffectState* RingOver(const SceneDrawList& list, const BlobShadow& shadow);
