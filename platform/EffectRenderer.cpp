@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <set>
+#include <tuple>
 
 #include "platform/SceneDrawList.h"
 
@@ -19,7 +20,11 @@ constexpr double kTrailSeconds = 0.22;
 constexpr float kRingRadius = 0.8f;
 constexpr float kShadowDepth = 0.85f;  // the shadow's reach towards the camera against across
 const glm::vec4 kShadowColor{0.05f, 0.04f, 0.1f, 0.45f};
+constexpr std::size_t kStride = 10;  // floats a corner
 constexpr float kShadowPerRing = 0.55f / 0.8f;
+// How far out a ringed disc draws, against its radius: the ring's outer edge in the shader (its
+// middle at 0.85, 0.12 wide). Its faint disc would fade on to 1, but is below a thousandth there.
+constexpr float kRingedDiscReach = 0.97f;
 
 const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -28,7 +33,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aLook;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
-out vec4 vColor;
+flat out vec4 vColor;  // one colour a quad
 flat out int vLook;
 flat out float vShadow;
 void main() {
@@ -40,12 +45,16 @@ void main() {
 }
 )";
 
+// Premultiplied and without depth writes, a clear pixel leaves the view as it was; no discard, so
+// that hidden pixels are turned away by depth before they are shaded. Software renderers run every
+// branch of a shader for every pixel: what lies on the ground, most of the effects' pixels, has a
+// program of its own.
+
+// What flies: puffs, sparks, paper and rings.
 const char* kFragmentShader = R"(#version 330 core
-const vec3 kShadowColor = vec3(0.05, 0.04, 0.1);
 in vec2 vCorner;
-in vec4 vColor;
+flat in vec4 vColor;
 flat in int vLook;
-flat in float vShadow;  // a ringed disc's: the strength of the blob shadow beneath it
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
@@ -58,14 +67,26 @@ void main() {
         alpha = clamp(max(star * 1.4, smoothstep(0.45, 0.0, r)), 0.0, 1.0);
     } else if (vLook == 2) {   // paper: a hard little card
         alpha = 1.0;
-    } else if (vLook == 3) {   // ring
+    } else {                   // ring
         alpha = smoothstep(0.12, 0.0, abs(r - 0.85));
-    } else {                   // shadow: dark in the middle, gone at the rim
-        alpha = smoothstep(1.0, 0.2, r) * 0.9;
     }
-    // Premultiplied and without depth writes, a clear pixel leaves the view as it was; no
-    // discard, so that hidden pixels are turned away by depth before they are shaded.
     float a = vColor.a * alpha;
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+// What lies on the ground: blob shadows, and team rings.
+const char* kGroundFragmentShader = R"(#version 330 core
+const vec3 kShadowColor = vec3(0.05, 0.04, 0.1);
+in vec2 vCorner;
+flat in vec4 vColor;
+flat in int vLook;
+flat in float vShadow;  // a ringed disc's: the strength of the blob shadow beneath it
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    // A shadow: dark in the middle, gone at the rim.
+    float a = vColor.a * smoothstep(1.0, 0.2, r) * 0.9;
     float shadow = 0.0;
     if (vLook == 5) {
         // A ring over a faint shadow-shaped disc of its colour, blended as the two layers would,
@@ -125,7 +146,9 @@ void ForEachFalling(const EffectState& effect, int pieces, float fallSeconds, fl
 }  // namespace
 
 EffectRenderer::EffectRenderer()
-    : program_("effects", kVertexShader, kFragmentShader), stream_({3, 2, 4, 1}) {}
+    : program_("effects", kVertexShader, kFragmentShader),
+      groundProgram_("effects on the ground", kVertexShader, kGroundFragmentShader),
+      stream_({3, 2, 4, 1}) {}
 
 EffectRenderer::~EffectRenderer() = default;
 
@@ -142,8 +165,12 @@ const EffectState* EffectRenderer::RingOver(const SceneDrawList& list, const Blo
     return nullptr;
 }
 
-void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
+void EffectRenderer::Quad(const glm::vec3& centre, glm::vec3 right, glm::vec3 up,
                           const glm::vec4& color, Look look, float ringShadow) {
+    // A ringed disc shows nothing beyond its ring's outer edge: the quad ends there.
+    const float extent = look == Look::RingedDisc ? kRingedDiscReach : 1.f;
+    right *= extent;
+    up *= extent;
     const glm::vec3 reach = glm::abs(right) + glm::abs(up);
     if (list_->Hidden(viewProjection_, centre - reach, centre + reach))
         return;
@@ -153,10 +180,12 @@ void EffectRenderer::Quad(const glm::vec3& centre, const glm::vec3& right, const
     // Sunk wholly into a floor left to a clear, like confetti that has fallen through it.
     if (floor_ && floor_->Buries(centre - reach, centre + reach))
         return;
+    std::vector<float>& out =
+        look == Look::Shadow || look == Look::RingedDisc ? groundVertices_ : vertices_;
     for (const glm::vec2& corner : corners) {
         const glm::vec3 p = centre + right * corner.x + up * corner.y;
-        vertices_.insert(vertices_.end(), {p.x, p.y, p.z, corner.x, corner.y, color.r, color.g,
-                                           color.b, color.a, lookValue});
+        out.insert(out.end(), {p.x, p.y, p.z, corner.x * extent, corner.y * extent, color.r,
+                               color.g, color.b, color.a, lookValue});
     }
 }
 
@@ -171,6 +200,7 @@ void EffectRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjec
                           const glm::mat4& view, double realTime,
                           const std::optional<Floor>& floor) {
     vertices_.clear();
+    groundVertices_.clear();
     list_ = &list;
     floor_ = floor;
     viewProjection_ = viewProjection;
@@ -200,16 +230,27 @@ void EffectRenderer::Draw(const SceneDrawList& list, const glm::mat4& viewProjec
         AddEffect(effect, realTime);
     }
     std::erase_if(trails_, [&](const auto& entry) { return !seen.contains(entry.first); });
-    if (vertices_.empty() || !program_.IsValid())
+    if ((vertices_.empty() && groundVertices_.empty()) || !program_.IsValid() ||
+        !groundProgram_.IsValid())
         return;
 
-    program_.Use();
-    program_.Set("uViewProjection", viewProjection);
+    // The ground first, what flies over it after; both in one upload.
+    const std::size_t ground = groundVertices_.size() / kStride;
+    groundVertices_.insert(groundVertices_.end(), vertices_.begin(), vertices_.end());
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    stream_.DrawTriangles(vertices_);
+    stream_.Load(groundVertices_);
+    for (const auto& [program, first, count] :
+         {std::tuple{&groundProgram_, std::size_t{0}, ground},
+          std::tuple{&program_, ground, vertices_.size() / kStride}}) {
+        if (count == 0)
+            continue;
+        program->Use();
+        program->Set("uViewProjection", viewProjection);
+        stream_.DrawRange(first, count);
+    }
     glDepthMask(GL_TRUE);
 }
 

@@ -47,8 +47,8 @@ private:
 
     // Appends one quad centred on `centre`, spanned by `right` and `up` (half sizes included).
     // A ringed disc's `ringShadow` is the strength of the blob shadow it draws beneath it.
-    void Quad(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
-              const glm::vec4& color, Look look, float ringShadow = 0.f);
+    void Quad(const glm::vec3& centre, glm::vec3 right, glm::vec3 up, const glm::vec4& color,
+              Look look, float ringShadow = 0.f);
     // The team ring lying over a fighter's blob shadow, at the size the shader draws them
     // together; nullptr when none does.
     static const EffectState* RingOver(const SceneDrawList& list, const BlobShadow& shadow);
@@ -62,7 +62,8 @@ private:
     void AddGloom(const EffectState& effect);
     void AddTrail(const EffectState& effect, double realTime);
 
-    ShaderProgram program_;
+    ShaderProgram program_;        // what flies
+    ShaderProgram groundProgram_;  // shadows and team rings
     VertexStream stream_;
     // The frame being drawn: quads hidden under its opaque UI are left out.
     const SceneDrawList* list_ = nullptr;
@@ -70,7 +71,8 @@ private:
     // This frame's team rings that draw their fighter's shadow, by effect id: its strength.
     std::unordered_map<std::uint64_t, float> ringShadows_;
     glm::mat4 viewProjection_{1.f};
-    std::vector<float> vertices_;
+    std::vector<float> vertices_;        // what flies
+    std::vector<float> groundVertices_;  // what lies on the ground, drawn first
     glm::vec3 cameraRight_{1.f, 0.f, 0.f};
     glm::vec3 cameraUp_{0.f, 1.f, 0.f};
     std::map<std::uint64_t, std::deque<TrailPoint>> trails_;

@@ -55,9 +55,9 @@ GlyphAtlas::GlyphAtlas(std::string textFont, std::string iconFont)
     }
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
-    std::vector<unsigned char> empty(static_cast<std::size_t>(kAtlasSize * kAtlasSize), 0);
+    std::vector<unsigned char> empty(static_cast<std::size_t>(kAtlasSize * kAtlasSize * 2), 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kAtlasSize, kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, kAtlasSize, kAtlasSize, 0, GL_RG, GL_UNSIGNED_BYTE,
                  empty.data());
     // Glyphs are drawn at the size they were rasterised at, on whole pixels: the nearest texel
     // is the right one, and far cheaper to a software renderer than four blended ones.
@@ -146,18 +146,29 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint, Fac
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
     glm::ivec2 ink = glm::max(high - low, glm::ivec2(0));
-    // What goes into the texture: the cell's ink, or the ring round it.
-    const unsigned char* pixels =
-        ink.x > 0 && ink.y > 0 ? coverage.data() + low.y * cellW + low.x : nullptr;
-    int rowLength = cellW;
-    std::vector<unsigned char> ring;
-    if (outline > 0 && ink.x > 0 && ink.y > 0) {
-        ring = Ring(coverage, cellW, low, high, outline);
+    // What goes into the texture: the cell's ink in red; or the ring round it in red, the ink
+    // within it in green.
+    std::vector<unsigned char> texels;
+    if (ink.x > 0 && ink.y > 0) {
+        const std::vector<unsigned char> ring =
+            outline > 0 ? Ring(coverage, cellW, low, high, outline) : std::vector<unsigned char>{};
+        const glm::ivec2 box = ink + 2 * outline;
+        texels.assign(static_cast<std::size_t>(box.x * box.y * 2), 0);
+        for (int y = 0; y < box.y; ++y)
+            for (int x = 0; x < box.x; ++x) {
+                const auto at = static_cast<std::size_t>(y * box.x + x);
+                const int inkX = x - outline, inkY = y - outline;
+                const bool inInk = inkX >= 0 && inkY >= 0 && inkX < ink.x && inkY < ink.y;
+                const unsigned char value =
+                    inInk
+                        ? coverage[static_cast<std::size_t>((low.y + inkY) * cellW + low.x + inkX)]
+                        : 0;
+                texels[2 * at] = outline > 0 ? ring[at] : value;
+                texels[2 * at + 1] = outline > 0 ? value : 0;
+            }
         low -= outline;
         high += outline;
-        ink = high - low;
-        pixels = ring.data();
-        rowLength = ink.x;
+        ink = box;
     }
     if (penX_ + ink.x + kPadding > kAtlasSize) {
         shelfY_ += shelfHeight_ + kPadding;
@@ -174,10 +185,8 @@ const GlyphAtlas::Glyph* GlyphAtlas::Find(int pixelSize, char32_t codepoint, Fac
     if (ink.x > 0 && ink.y > 0) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, rowLength);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, shelfY_, ink.x, ink.y, GL_RED, GL_UNSIGNED_BYTE,
-                        pixels);
-        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, penX_, shelfY_, ink.x, ink.y, GL_RG, GL_UNSIGNED_BYTE,
+                        texels.data());
         glyph.uvMin = glm::vec2(penX_, shelfY_) / static_cast<float>(kAtlasSize);
         glyph.uvMax = glm::vec2(penX_ + ink.x, shelfY_ + ink.y) / static_cast<float>(kAtlasSize);
         glyph.inkMin = {low.x, cellH - high.y};

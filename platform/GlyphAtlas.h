@@ -48,10 +48,11 @@ public:
     // Starts a frame: an atlas that filled up in the last one is cleared.
     void BeginFrame();
     // A glyph at a pixel size (2 to 256), rendered on first use; nullptr when it cannot be had.
-    // A code point the face lacks shows as "?". With an outline width, the dark ring drawn under
-    // the glyph instead: its coverage moved that many pixels left, right, up and down, the four
-    // together as drawing them over each other would give, its ink grown by the width on each
-    // side; one quad in place of four, made once when first asked for.
+    // A code point the face lacks shows as "?"; its coverage is in the texture's red channel. With
+    // an outline width, the glyph in its dark ring instead, one quad in place of five: the ring in
+    // red (the coverage moved that many pixels left, right, up and down, the four together as
+    // drawing them over each other would give), the glyph's coverage within it in green, its ink
+    // grown by the width on each side; made once when first asked for.
     const Glyph* Find(int pixelSize, char32_t codepoint, Face face = Face::Text, int outline = 0);
     // True when the face has a glyph of its own for the code point.
     bool Provides(Face face, char32_t codepoint);

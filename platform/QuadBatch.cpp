@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 namespace platform {
 namespace {
@@ -31,17 +32,21 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+// What the panel and plated looks share: a quad's values, and the distance to a rounded box.
+const std::string kRoundedQuad = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vColor;
 in vec2 vHalf;
-in vec3 vStyle;  // radius, extra (shade or blur), look
+in vec3 vStyle;  // corner radius, a look's own value (shade, blur, share filled), look
 uniform sampler2D uAtlas;
 out vec4 fragColor;
 float RoundBox(vec2 p, vec2 extent, float radius) {
     vec2 q = abs(p) - extent + radius;
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
 }
+)";
+
+const std::string kFragmentShader = kRoundedQuad + R"(
 void main() {
     int look = int(vStyle.z + 0.5);
     vec4 color = vColor;
@@ -63,6 +68,41 @@ void main() {
     }
     float a = color.a * alpha;
     fragColor = vec4(color.rgb * a, a);
+}
+)";
+
+// The world's bars and level badges: a shape of the vertex colour on a dark plate a little larger
+// all round, in one quad rather than two overlapping ones. A bar is raised and filled from its
+// left end up to a share of its length (vStyle.y); a badge is a flat disc, wholly filled. Glyphs
+// are drawn here too, so that the labels of a crowd stay in one draw with their bars, and so are
+// glyphs in their dark rings, the world's labels, one quad each.
+const std::string kPlatedFragmentShader = kRoundedQuad + R"(
+const float kEdge = 1.5;  // the plate's reach beyond the shape, in pixels
+const vec3 kPlate = vec3(0.08, 0.06, 0.12);
+void main() {
+    int look = int(vStyle.z + 0.5);
+    bool bar = look == 6;
+    // Software renderers run every branch for every pixel: a badge is a bar filled all along,
+    // so both take the same path.
+    vec2 inner = vHalf - kEdge;
+    float share = bar ? vStyle.y : 1.0;
+    vec2 fillHalf = vec2(inner.x * share, inner.y);
+    vec2 p = vLocal - vec2(inner.x * (share - 1.0), 0.0);
+    float d = RoundBox(p, fillHalf, min(vStyle.x - kEdge, min(fillHalf.x, fillHalf.y)));
+    float plate = (bar ? 0.85 : 0.95) * clamp(0.5 - RoundBox(vLocal, vHalf, vStyle.x), 0.0, 1.0);
+    // The shape's soft edge ends at its box, as it would at the edge of a quad of its own.
+    bool inside = share > 0.0 && all(lessThan(abs(p), fillHalf));
+    float fill = inside ? vColor.a * clamp(0.5 - d, 0.0, 1.0) : 0.0;
+    // A bar is raised: a little lighter at the top, a darker rim.
+    float shade = bar ? 1.0 : 0.0;
+    vec3 color = vColor.rgb * (1.0 + shade * 0.09 * p.y / max(inner.y, 1.0));
+    color *= mix(1.0, 1.0 - 0.22 * shade, smoothstep(-3.5, -1.5, d));
+    vec4 plated = vec4(color * fill + (1.0 - fill) * kPlate * plate, fill + (1.0 - fill) * plate);
+    // A glyph's coverage is in red; a ringed glyph has its dark ring in red, itself in green.
+    vec2 texel = vColor.a * texture(uAtlas, vLocal).rg;
+    vec4 ringed = vec4(vColor.rgb * texel.g + (1.0 - texel.g) * kPlate * texel.r,
+                       texel.g + (1.0 - texel.g) * texel.r);
+    fragColor = look == 1 ? vec4(vColor.rgb * texel.r, texel.r) : look == 8 ? ringed : plated;
 }
 )";
 
@@ -114,6 +154,8 @@ constexpr std::size_t kStride = 13;
 // How far inside its rounded corners a panel's edge darkens and softens, in pixels: a big panel's
 // middle beyond that is a plain fill, which the software renderer draws at a fraction of the cost.
 constexpr float kRim = 4.f;
+// How far the dark plate under a bar or badge reaches past it, in pixels (the shader's kEdge).
+constexpr float kPlateEdge = 1.5f;
 // A middle smaller than this across is not worth a quad of its own.
 constexpr float kLeastMiddle = 24.f;
 constexpr std::size_t kQuad = 6;  // vertices
@@ -144,7 +186,8 @@ std::vector<engine::Rect> Outside(const engine::Rect& area, const engine::Rect& 
 }  // namespace
 
 QuadBatch::QuadBatch()
-    : program_("ui", kVertexShader, kFragmentShader),
+    : program_("ui", kVertexShader, kFragmentShader.c_str()),
+      platedProgram_("ui plated", kVertexShader, kPlatedFragmentShader.c_str()),
       fillProgram_("ui fill", kVertexShader, kFillFragmentShader),
       wedgeProgram_("ui wedge", kVertexShader, kWedgeFragmentShader),
       pictureProgram_("ui picture", kVertexShader, kPictureFragmentShader),
@@ -154,7 +197,11 @@ QuadBatch::~QuadBatch() = default;
 
 void QuadBatch::Add(const Corners& at, glm::vec2 half, const glm::vec4& bottom,
                     const glm::vec4& top, float radius, float extra, Look look) {
-    const ShaderProgram* program = ProgramOf(look);
+    // A plain glyph joins the run before it when that run's program draws glyphs too.
+    const ShaderProgram* program =
+        look == Look::Glyph && !runs_.empty() && runs_.back().program == &platedProgram_
+            ? &platedProgram_
+            : ProgramOf(look);
     if (runs_.empty() || runs_.back().program != program)
         runs_.push_back({program, 0});
     if (look == Look::Fill && bottom.a >= 1.f && top.a >= 1.f && turn_ == glm::mat3(1.f) &&
@@ -230,6 +277,26 @@ void QuadBatch::Disc(glm::vec2 centre, float radius, const glm::vec4& color) {
     Panel(centre - glm::vec2(radius), centre + glm::vec2(radius), radius, color, 0.f);
 }
 
+void QuadBatch::Gauge(glm::vec2 min, glm::vec2 max, float value, const glm::vec4& color) {
+    Plated(min, max, std::min(max.x - min.x, max.y - min.y) * 0.5f, std::clamp(value, 0.f, 1.f),
+           color, Look::Gauge);
+}
+
+void QuadBatch::Badge(glm::vec2 centre, float radius, const glm::vec4& color) {
+    Plated(centre - glm::vec2(radius), centre + glm::vec2(radius), radius, 1.f, color, Look::Badge);
+}
+
+void QuadBatch::Plated(glm::vec2 min, glm::vec2 max, float radius, float value,
+                       const glm::vec4& color, Look look) {
+    if (max.x <= min.x || max.y <= min.y)
+        return;
+    // The plate reaches kPlateEdge past the shape all round, and rounds that much wider.
+    const glm::vec2 low = min - kPlateEdge, high = max + kPlateEdge;
+    const glm::vec2 centre = (low + high) * 0.5f;
+    Add({low, high, low - centre, high - centre}, (high - low) * 0.5f, color, color,
+        radius + kPlateEdge, value, look);
+}
+
 void QuadBatch::Wedge(glm::vec2 centre, float radius, float turns, const glm::vec4& color) {
     if (radius <= 0.f || turns <= 0.f || color.a <= 0.f)
         return;
@@ -265,6 +332,14 @@ void QuadBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 u
     // Screen y grows upwards, atlas rows downwards: the quad's top takes the glyph's first row.
     Add({min, max, {uvMin.x, uvMax.y}, {uvMax.x, uvMin.y}}, (max - min) * 0.5f, color, color, 0.f,
         0.f, Look::Glyph);
+}
+
+void QuadBatch::RingedGlyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
+                            const glm::vec4& color) {
+    if (max.x <= min.x || max.y <= min.y)
+        return;
+    Add({min, max, {uvMin.x, uvMax.y}, {uvMax.x, uvMin.y}}, (max - min) * 0.5f, color, color, 0.f,
+        0.f, Look::RingedGlyph);
 }
 
 std::vector<engine::Rect> QuadBatch::Covered() const {
@@ -345,6 +420,10 @@ const ShaderProgram* QuadBatch::ProgramOf(Look look) const {
             return &fillProgram_;
         case Look::Wedge:
             return &wedgeProgram_;
+        case Look::Gauge:
+        case Look::Badge:
+        case Look::RingedGlyph:
+            return &platedProgram_;
         case Look::Picture:
             return &pictureProgram_;
         default:
@@ -353,8 +432,8 @@ const ShaderProgram* QuadBatch::ProgramOf(Look look) const {
 }
 
 void QuadBatch::Draw(glm::vec2 viewSize) {
-    const std::array<const ShaderProgram*, 4> programs{&program_, &fillProgram_, &wedgeProgram_,
-                                                       &pictureProgram_};
+    const std::array<const ShaderProgram*, 5> programs{&program_, &platedProgram_, &fillProgram_,
+                                                       &wedgeProgram_, &pictureProgram_};
     if (vertices_.empty() ||
         !std::all_of(programs.begin(), programs.end(), [](auto* p) { return p->IsValid(); }))
         return;
@@ -365,6 +444,8 @@ void QuadBatch::Draw(glm::vec2 viewSize) {
     }
     program_.Use();
     program_.SetSampler("uAtlas", 0);
+    platedProgram_.Use();
+    platedProgram_.SetSampler("uAtlas", 0);
     pictureProgram_.Use();
     pictureProgram_.SetSampler("uPictures", 1);
     glDisable(GL_DEPTH_TEST);

@@ -83,7 +83,12 @@ void TextPainter::Line(const std::u32string& line, glm::vec2 topLeft, int size,
         if (!glyph)
             continue;
         const glm::vec2 min{std::round(pen), std::round(topLeft.y - glyph->size.y)};
-        batch_.Glyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax, color);
+        if (outline > 0)
+            batch_.RingedGlyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax,
+                               color);
+        else
+            batch_.Glyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax,
+                         color);
         pen += glyph->advance;
         if (i + 1 < line.size())
             pen += atlas_.Kerning(size, line[i], line[i + 1]);
@@ -147,10 +152,9 @@ void TextPainter::DrawOutlined(std::string_view text, glm::vec2 centre, float pi
     const glm::vec2 topLeft{std::round(centre.x - atlas_.Width(size, line) * 0.5f),
                             std::round(centre.y + atlas_.LineHeight(size) * 0.5f)};
     // The outline is the line moved a whole number of pixels each way (the nearest to 8 % of the
-    // size), made once per glyph in the atlas: two quads a glyph instead of five.
+    // size), made once per glyph in the atlas with the glyph inside it: one quad a glyph.
     const int outline = std::max(1, static_cast<int>(std::lround(pixelSize * 0.08f)));
-    Line(line, topLeft, size, {0.08f, 0.06f, 0.12f, color.a}, outline);
-    Line(line, topLeft, size, color);
+    Line(line, topLeft, size, color, outline);
 }
 
 }  // namespace platform

@@ -46,7 +46,7 @@ private:
     // The widest of some lines.
     float Widest(const std::vector<std::u32string>& lines, int size);
     // Draws one line with its pen starting at `pen` (baseline-independent: the line's top-left),
-    // or with an outline width, the dark ring round it.
+    // or with an outline width, each glyph in its dark ring.
     void Line(const std::u32string& line, glm::vec2 topLeft, int size, const glm::vec4& color,
               int outline = 0);
 

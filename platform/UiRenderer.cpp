@@ -166,12 +166,7 @@ void UiRenderer::DrawWorldWidgets(const SceneDrawList& list, glm::vec2 viewSize,
         const glm::vec2 half = kBarSize * item.pixelsPerUnit * 0.5f;
         const glm::vec2 min = item.screen - half;
         const glm::vec2 max = item.screen + half;
-        const float radius = half.y;
-        batch_.Panel(min - glm::vec2(1.5f), max + glm::vec2(1.5f), radius + 1.5f,
-                     {0.08f, 0.06f, 0.12f, 0.85f}, 0.f);
-        const float value = std::clamp(widget.value, 0.f, 1.f);
-        if (value > 0.f)
-            batch_.Panel(min, {min.x + (max.x - min.x) * value, max.y}, radius, widget.color, 1.f);
+        batch_.Gauge(min, max, widget.value, widget.color);
         const auto label = labels.find(widget.owner);
         if (label == labels.end())
             continue;
@@ -180,8 +175,7 @@ void UiRenderer::DrawWorldWidgets(const SceneDrawList& list, glm::vec2 viewSize,
             SteppedTextSize(level.fontSize * label->second->pixelsPerUnit * 0.8f);
         const float badge = std::max(half.y * 1.7f, textSize * 0.62f);
         const glm::vec2 centre{min.x - badge * 0.45f, item.screen.y};
-        batch_.Disc(centre, badge + 1.5f, {0.08f, 0.06f, 0.12f, 0.95f});
-        batch_.Disc(centre, badge, {glm::vec3(widget.color) * 0.55f, 1.f});
+        batch_.Badge(centre, badge, {glm::vec3(widget.color) * 0.55f, 1.f});
         text_.DrawOutlined(level.text, centre, textSize, level.color);
     }
 }
