@@ -258,26 +258,25 @@ void FacingOf(const float* __restrict points, std::size_t column,
     }
 }
 
-// Places `count` corners of a mesh, given as `positions`, `normals` (columns of `meshColumn`
+// Places the `count` corners of a mesh, given as `positions`, `normals` (columns of `count`
 // floats) and `caps`, with the instance's `model`: its `corners`, `normals` and where its outline
 // of `width` grows them to (columns of `column` floats). `inverseSquare` is one over the
 // instance's scale squared, `k` how much its capsule ends squash. Written for the compiler to
 // place several corners at a time.
 void PlaceCorners(const float* __restrict positions, const float* __restrict meshNormals,
-                  const float* __restrict caps, std::size_t count, std::size_t meshColumn,
-                  const glm::mat4& model, const glm::vec3& inverseSquare, float k, float width,
-                  std::size_t column, float* __restrict corners, float* __restrict normals,
-                  float* __restrict grown) {
+                  const float* __restrict caps, std::size_t count, const glm::mat4& model,
+                  const glm::vec3& inverseSquare, float k, float width, std::size_t column,
+                  float* __restrict corners, float* __restrict normals, float* __restrict grown) {
     const glm::mat4 placing = model;
     const glm::mat3 linear(model);
     const glm::vec3 shrink = inverseSquare;
     const float lift = 0.5f - 0.5f * k;
     const float squash = std::max(k, 1e-3f);
     for (std::size_t i = 0; i < count; ++i) {
-        glm::vec3 p = PointOf(positions, meshColumn, i);
-        glm::vec3 n = PointOf(meshNormals, meshColumn, i);
-        // Capsule ends stay round: the half-spheres squash to the thin side and move apart to
-        // the full length. Both sides of the choice are worked out, so that it is no branch.
+        glm::vec3 p = PointOf(positions, count, i);
+        glm::vec3 n = PointOf(meshNormals, count, i);
+        // A capsule's end caps: both sides of the choice are worked out, so that it is no
+        // branch.
         const float lifted = p.y * k + caps[i] * lift;
         const float squashed = n.y / squash;
         p.y = caps[i] != 0.f ? lifted : p.y;
@@ -372,7 +371,6 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     // full length.
     const float k = std::min(1.f, std::min(scale.x, scale.z) / std::max(scale.y, 1e-4f));
     const glm::vec3 inverseSquare = 1.f / glm::max(scale * scale, glm::vec3(1e-8f));
-    const glm::mat3 linear(instance.model);
     const bool outlined = instance.outlineWidth > 0.f && scale.x > kNoOutlineBelow;
     const bool spans = std::max({scale.x, scale.y, scale.z}) > kSpansViewAbove;
     const auto thinnest = static_cast<glm::length_t>(
@@ -381,7 +379,7 @@ void WorldRenderer::Add(const MeshInstance& instance, const glm::vec3& eye, floa
     const std::size_t cornerCount = mesh.Vertices().size();
     const Columns& columns = columns_[shape][detail];
     PlaceCorners(columns.positions.data(), columns.normals.data(), columns.caps.data(),
-                 columns.cornerColumn, columns.cornerColumn, instance.model, inverseSquare, k,
+                 columns.cornerColumn, instance.model, inverseSquare, k,
                  outlined ? instance.outlineWidth : 0.f, column_, corners_.data(), normals_.data(),
                  grown_.data());
     const std::size_t column = column_;
