@@ -326,20 +326,12 @@ void QuadBatch::Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2
 }
 
 void QuadBatch::Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                      const glm::vec4& color) {
+                      const glm::vec4& color, bool ringed) {
     if (max.x <= min.x || max.y <= min.y)
         return;
     // Screen y grows upwards, atlas rows downwards: the quad's top takes the glyph's first row.
     Add({min, max, {uvMin.x, uvMax.y}, {uvMax.x, uvMin.y}}, (max - min) * 0.5f, color, color, 0.f,
-        0.f, Look::Glyph);
-}
-
-void QuadBatch::RingedGlyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                            const glm::vec4& color) {
-    if (max.x <= min.x || max.y <= min.y)
-        return;
-    Add({min, max, {uvMin.x, uvMax.y}, {uvMax.x, uvMin.y}}, (max - min) * 0.5f, color, color, 0.f,
-        0.f, Look::RingedGlyph);
+        0.f, ringed ? Look::RingedGlyph : Look::Glyph);
 }
 
 std::vector<engine::Rect> QuadBatch::Covered() const {

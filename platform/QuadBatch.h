@@ -56,13 +56,11 @@ public:
     // A quad of the picture texture (uv as rendered: v grows upwards), tinted.
     void Picture(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
                  const glm::vec4& color);
-    // A glyph quad: screen corners and atlas corners (uv y grows downwards in the atlas).
+    // A glyph quad: screen corners and atlas corners (uv y grows downwards in the atlas). With
+    // `ringed`, a glyph in its dark ring, from an atlas entry that holds both (the ring's alpha in
+    // red, the glyph's in green): the glyph in `color`, the ring dark at `color`'s alpha.
     void Glyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-               const glm::vec4& color);
-    // A glyph in its dark ring, from an atlas entry that holds both (the ring's alpha in red, the
-    // glyph's in green), in `color` and the ring's dark at `color`'s alpha.
-    void RingedGlyph(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,
-                     const glm::vec4& color);
+               const glm::vec4& color, bool ringed = false);
     // The parts of the view hidden by the opaque fills added so far, in view pixels.
     std::vector<engine::Rect> Covered() const;
     // Draws everything added over a view of this size, with the glyph atlas on unit 0.

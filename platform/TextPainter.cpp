@@ -83,12 +83,8 @@ void TextPainter::Line(const std::u32string& line, glm::vec2 topLeft, int size,
         if (!glyph)
             continue;
         const glm::vec2 min{std::round(pen), std::round(topLeft.y - glyph->size.y)};
-        if (outline > 0)
-            batch_.RingedGlyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax,
-                               color);
-        else
-            batch_.Glyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax,
-                         color);
+        batch_.Glyph(min + glyph->inkMin, min + glyph->inkMax, glyph->uvMin, glyph->uvMax, color,
+                     outline > 0);
         pen += glyph->advance;
         if (i + 1 < line.size())
             pen += atlas_.Kerning(size, line[i], line[i + 1]);
